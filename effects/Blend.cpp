@@ -1,0 +1,54 @@
+#include "effects/Blend.h"
+
+#include "display/Frame.h"
+#include "resources/WorkBuffers.h"
+
+#include <algorithm>
+
+namespace orv {
+
+uint8_t LerpTable[LerpTableSize];
+int32_t BlendPos = 32;
+
+void BuildLerpTable() {
+    uint8_t* entry = LerpTable;
+    for (int32_t a = 0; a < 64; ++a) {
+        for (int32_t b = 0; b < 64; ++b) {
+            // (b - a) / 64 in signed 8.8: the high byte is the whole part, the low byte the
+            // fraction, so a negative step is a negative whole part plus a positive fraction.
+            const auto step = static_cast<uint16_t>(4 * (b - a));
+            const auto stepFraction = static_cast<uint8_t>(step);
+            const auto stepWhole = static_cast<uint8_t>(step >> 8);
+            auto level = static_cast<uint8_t>(a);
+            uint8_t fraction = 0;
+            for (int32_t t = 0; t < 64; ++t) {
+                const uint32_t sum = fraction + stepFraction;
+                fraction = static_cast<uint8_t>(sum);
+                level = static_cast<uint8_t>(level + stepWhole + (sum >> 8));
+                *entry++ = level;
+            }
+        }
+    }
+}
+
+void CrossfadeImages() {
+    const uint8_t* a = BlendImageA;
+    const uint8_t* b = BlendImageB;
+    const uint8_t* steps = LerpTable + BlendPos;
+    for (uint32_t p = 0; p < 3 * RgbPlaneStride; ++p) {
+        RgbFrame[p] = steps[(uint32_t{a[p]} << 12) | (uint32_t{b[p]} << 6)];
+    }
+}
+
+void AddQuarterImage(const uint8_t* image) {
+    // Both terms are at most 63, so the byte sum cannot wrap and saturation is a minimum.
+    for (uint32_t p = 0; p < 3 * RgbPlaneStride; ++p) {
+        RgbFrame[p] = static_cast<uint8_t>(std::min(RgbFrame[p] + (image[p] >> 2), 63));
+    }
+}
+
+void DecayRgbFrame() {
+    for (uint8_t& level : RgbFrame) level = DecayTable[level];
+}
+
+} // namespace orv
