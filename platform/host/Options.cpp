@@ -1,0 +1,90 @@
+#include "platform/host/Options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace orv {
+
+namespace {
+
+bool ParseUnsigned(const std::string& text, uint32_t& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+bool ParseSeconds(const std::string& text, double& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out) && out >= 0;
+}
+
+} // namespace
+
+const char* UsageText() {
+    return "usage: orv [options]\n"
+           "  --headless              no window (automatic when there is no display)\n"
+           "  --deterministic         every frame takes exactly 1/fps of show time\n"
+           "  --fps N|unlimited       frames drawn per second (default 70)\n"
+           "  --sound gus|sb|sbpro|none\n"
+           "                          answer the sound card menu\n"
+           "  --seconds N             end the show after N seconds, as Escape would\n"
+           "  --help, --version\n";
+}
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args) {
+    ParsedOptions parsed;
+    HostOptions& o = parsed.options;
+    auto fail = [&](std::string message) {
+        parsed.error = std::move(message);
+        return parsed;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&]() -> const std::string* {
+            return i + 1 < args.size() ? &args[++i] : nullptr;
+        };
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--deterministic") {
+            o.deterministic = true;
+        } else if (arg == "--fps") {
+            const std::string* v = value();
+            if (!v) return fail("--fps needs a number or 'unlimited'");
+            if (*v == "unlimited") {
+                o.fps = 0;
+            } else if (!ParseUnsigned(*v, o.fps) || o.fps == 0 || o.fps > 10000) {
+                return fail("--fps takes a number from 1 to 10000 or 'unlimited', not '" + *v +
+                            "'");
+            }
+        } else if (arg == "--sound") {
+            const std::string* v = value();
+            if (!v) return fail("--sound needs gus, sb, sbpro or none");
+            if (*v == "gus")
+                o.sound = SoundChoice::UltraSound;
+            else if (*v == "sb")
+                o.sound = SoundChoice::SoundBlaster;
+            else if (*v == "sbpro")
+                o.sound = SoundChoice::SoundBlasterPro;
+            else if (*v == "none")
+                o.sound = SoundChoice::None;
+            else
+                return fail("--sound takes gus, sb, sbpro or none, not '" + *v + "'");
+        } else if (arg == "--seconds") {
+            const std::string* v = value();
+            double seconds = 0;
+            if (!v || !ParseSeconds(*v, seconds))
+                return fail("--seconds takes a number of seconds of show time");
+            o.seconds = seconds;
+        } else {
+            return fail("unknown option '" + arg + "' (try --help)");
+        }
+    }
+    if (o.deterministic && o.fps == 0)
+        return fail("--deterministic needs a frame rate: --fps unlimited is realtime only");
+    return parsed;
+}
+
+} // namespace orv

@@ -1,0 +1,117 @@
+// The virtual PC: its devices on one port bus and one clock, the CPU's interrupt flag and vectors,
+// and the pacing of virtual time against the wall clock. platform/Platform.h reaches the machine
+// made current with MakeCurrent.
+#pragma once
+
+#include "platform/Platform.h"
+#include "platform/machine/Dos.h"
+#include "platform/machine/FileTable.h"
+#include "platform/machine/Keyboard.h"
+#include "platform/machine/Memory.h"
+#include "platform/machine/Pic.h"
+#include "platform/machine/Pit.h"
+#include "platform/machine/PortBus.h"
+#include "platform/machine/Scheduler.h"
+#include "platform/machine/Vga.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+enum class ClockMode {
+    Realtime,      // virtual time follows the wall clock
+    Deterministic, // every drawn frame takes exactly 1/fps of virtual time
+};
+
+struct MachineConfig {
+    ClockMode clock = ClockMode::Deterministic;
+    uint32_t fps = 70; // drawn frames per second; 0 = unlimited (realtime only)
+    std::vector<std::string> environment;
+    std::map<std::string, std::string> fileFallbacks;
+    Dos::Output output;  // default: standard output
+    Dos::KeySource keys; // default: the terminal
+    uint64_t extendedLimit = 64u << 20;
+};
+
+// Thrown by PlatformExit; whoever runs the show catches it and leaves with `status`.
+struct ExitRequest {
+    int status;
+};
+
+class Machine {
+    MachineConfig config_; // first: the devices are built from it
+
+  public:
+    explicit Machine(MachineConfig config);
+    ~Machine();
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    static Machine& Current();
+    static bool HasCurrent();
+    void MakeCurrent();
+
+    const MachineConfig& Config() const { return config_; }
+
+    // ---- CPU side of interrupts ----
+    IrqHandler Handler(uint8_t irq) const { return handlers_[irq & 15]; }
+    void SetHandler(uint8_t irq, IrqHandler handler) { handlers_[irq & 15] = handler; }
+    uint32_t RealModeVector(uint8_t irq) const { return realModeVectors_[irq & 15]; }
+    void SetRealModeVector(uint8_t irq, uint32_t vector) { realModeVectors_[irq & 15] = vector; }
+    bool InterruptsEnabled() const { return interruptsEnabled_; }
+    void DisableInterrupts() { interruptsEnabled_ = false; }
+    void EnableInterrupts();
+
+    // A point at which pending interrupts are taken (every port access). In realtime mode time
+    // catches up with the wall clock now and then, so that ticks arrive inside long frames.
+    void SafePoint();
+    // A point at which time may always pass.
+    void Poll();
+    // Runs every device event up to `when`, taking interrupts as they are raised.
+    void AdvanceTo(uint64_t when);
+
+    // Called when the show ends a drawn frame; moves time on by the pacing rule.
+    void FrameDrawn();
+    uint64_t FramesDrawn() const { return framesDrawn_; }
+    // Runs after every drawn frame (hosts: end conditions, pacing of output).
+    void OnFrameDrawn(std::function<void()> observer) {
+        frameObservers_.push_back(std::move(observer));
+    }
+
+    [[noreturn]] void Exit(int status);
+
+    Scheduler scheduler;
+    PortBus ports;
+    Pic pic;
+    Pit pit;
+    Keyboard keyboard;
+    Vga vga;
+    Memory memory;
+    Dos dos;
+    FileTable files;
+
+  private:
+    void DeliverInterrupts();
+    uint64_t WallCycles() const;
+
+    std::array<IrqHandler, 16> handlers_{};
+    std::array<uint32_t, 16> realModeVectors_{};
+    std::array<IrqHandler, 16> savedHandlers_{};
+    std::array<uint32_t, 16> savedRealModeVectors_{};
+    uint16_t savedMasks_ = 0;
+    bool interruptsEnabled_ = false;
+    bool advancing_ = false;
+    uint32_t safePoints_ = 0;
+    uint64_t framesDrawn_ = 0;
+    std::chrono::steady_clock::time_point wallStart_;
+    std::chrono::steady_clock::time_point nextFrameWall_;
+    std::vector<std::function<void()>> frameObservers_;
+};
+
+} // namespace orv

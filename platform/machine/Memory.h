@@ -1,0 +1,41 @@
+// The program's memory as a DOS extender hands it out: extended blocks anywhere, and 1 MB of
+// conventional memory whose physical addresses a DMA controller can reach. Blocks live until the
+// machine goes away.
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace orv {
+
+class Memory {
+  public:
+    static constexpr uint32_t ConventionalSize = 0x100000;
+    static constexpr uint32_t ConventionalTop = 0xA0000; // the 640 KB line
+
+    // `extendedLimit` bounds what all extended blocks together may take.
+    explicit Memory(uint64_t extendedLimit);
+
+    uint8_t* AllocExtended(uint32_t bytes);
+    ConventionalBlock AllocConventional(uint32_t bytes);
+    // Bytes from `segment` up to the end of the conventional block that holds it.
+    SegmentView Segment(uint16_t segment) const;
+
+    uint8_t* Physical(uint32_t address) { return conventional_.get() + address; }
+
+  private:
+    struct Block {
+        uint32_t start, size;
+    };
+    uint64_t extendedLimit_;
+    uint64_t extendedUsed_ = 0;
+    std::vector<std::unique_ptr<uint8_t[]>> extended_;
+    std::unique_ptr<uint8_t[]> conventional_;
+    uint32_t nextFree_ = 0x10000; // below it: interrupt table, BIOS data, DOS itself
+    std::vector<Block> blocks_;
+};
+
+} // namespace orv

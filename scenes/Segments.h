@@ -1,0 +1,53 @@
+// Every segment's tick handler and the frame routines they store. Segments 2, 6, 7 and 10
+// reuse the frame routine of the segment before them.
+#pragma once
+
+namespace orv {
+
+void Segment01Tick();
+void Segment02Tick();
+void Segment03Tick();
+void Segment04Tick();
+void Segment05Tick();
+void Segment06Tick();
+void Segment07Tick();
+void Segment08Tick();
+void Segment09Tick();
+void Segment10Tick();
+void Segment11Tick();
+void Segment12Tick();
+void Segment13Tick();
+void Segment14Tick();
+void Segment15Tick();
+void Segment16Tick();
+void Segment17Tick();
+void Segment18Tick();
+void Segment19Tick();
+void Segment20Tick();
+void Segment21Tick();
+void Segment22Tick();
+void Segment23Tick();
+void Segment24Tick();
+
+void Segment01Frame();
+void Segment03Frame();
+void Segment04Frame();
+void Segment05Frame();
+void Segment08Frame();
+void Segment09Frame();
+void Segment11Frame();
+void Segment12Frame();
+void Segment13Frame();
+void Segment14Frame();
+void Segment15Frame();
+void Segment16Frame();
+void Segment17Frame();
+void Segment18Frame();
+void Segment19Frame();
+void Segment20Frame();
+void Segment21Frame();
+void Segment22Frame();
+void Segment23Frame();
+void Segment24Frame();
+
+} // namespace orv
