@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/machine/AudioSink.h"
 #include "platform/machine/Dos.h"
 #include "platform/machine/FileTable.h"
 #include "platform/machine/Keyboard.h"
@@ -95,6 +96,8 @@ class Machine {
     Memory memory;
     Dos dos;
     FileTable files;
+    // Set by the hosts; cards write nothing while it is empty.
+    AudioSink* audio = nullptr;
 
   private:
     void DeliverInterrupts();
