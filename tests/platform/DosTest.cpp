@@ -1,0 +1,111 @@
+// DOS services, memory, files and the keyboard port as the show uses them.
+#include "platform/Platform.h"
+#include "support/MachineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace orv {
+namespace {
+
+TEST(Dos, PrintStopsAtFirstDollar) {
+    test::TestMachine m;
+    DosPrintString("one$two");
+    DosPrintString("$");
+    EXPECT_EQ(m.output, "one");
+}
+
+TEST(Dos, KeysTypedAheadComeFirstThenTheTerminal) {
+    MachineConfig config;
+    config.keys = [] { return 'z'; };
+    test::TestMachine m(config);
+    m->dos.TypeAhead("ab");
+    EXPECT_EQ(DosReadKey(), 'a');
+    EXPECT_EQ(DosReadKey(), 'b');
+    EXPECT_EQ(DosReadKey(), 'z');
+}
+
+TEST(Dos, ClosedTerminalEndsTheProgram) {
+    test::TestMachine m;
+    EXPECT_THROW(DosReadKey(), ExitRequest);
+}
+
+TEST(Dos, EnvironmentBlockIsReachedThroughThePsp) {
+    MachineConfig config;
+    config.environment = {"PATH=C:\\", "ULTRASND=240,1,1,11,11"};
+    test::TestMachine m(config);
+    SegmentView env = ConventionalSegment(PspWord(0x2C));
+    ASSERT_NE(env.data, nullptr);
+    std::string block(reinterpret_cast<const char*>(env.data), env.size);
+    EXPECT_EQ(block.find("PATH=C:\\"), 0u);
+    EXPECT_NE(block.find(std::string("ULTRASND=240,1,1,11,11\0\0", 24)), std::string::npos);
+    EXPECT_LT(env.size, 64u) << "the view ends with the block";
+    EXPECT_EQ(ConventionalSegment(0xFFFF).data, nullptr);
+}
+
+TEST(Memory, BlocksAreZeroedDisjointAndBounded) {
+    MachineConfig config;
+    config.extendedLimit = 1000;
+    test::TestMachine m(config);
+    uint8_t* a = AllocExtended(600);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a[0] | a[599], 0);
+    EXPECT_EQ(AllocExtended(600), nullptr);
+    ConventionalBlock b = AllocConventional(8192);
+    ConventionalBlock c = AllocConventional(100);
+    ASSERT_NE(b.data, nullptr);
+    EXPECT_EQ(b.physical % 16, 0u);
+    EXPECT_EQ(b.segment, b.physical >> 4);
+    EXPECT_GE(c.physical, b.physical + 8192);
+    EXPECT_LT(c.physical + 100, 0xA0000u);
+    EXPECT_EQ(m->memory.Physical(b.physical), b.data);
+    EXPECT_EQ(AllocConventional(0x100000).data, nullptr);
+}
+
+TEST(Files, OpenFallsBackToTheHostsCopy) {
+    auto dir = std::filesystem::temp_directory_path() / "orv-files-test";
+    std::filesystem::create_directories(dir);
+    auto path = dir / "data.bin";
+    std::ofstream(path, std::ios::binary) << "0123456789";
+    MachineConfig config;
+    config.fileFallbacks["DATA.BIN"] = path.string();
+    test::TestMachine m(config);
+
+    EXPECT_EQ(FileOpen("no-such-file"), -1);
+    int32_t h = FileOpen("DATA.BIN");
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(FileSeekFromEnd(h, 0), 10);
+    EXPECT_EQ(FileSeekFromEnd(h, 4), 6);
+    uint8_t buf[8] = {};
+    EXPECT_EQ(FileRead(h, buf, 8), 4);
+    EXPECT_EQ(std::memcmp(buf, "6789", 4), 0);
+    EXPECT_EQ(FileSeekFromEnd(h, 11), -1);
+    FileClose(h);
+    EXPECT_EQ(FileRead(h, buf, 1), -1);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Keyboard, PortHoldsTheLastScanCode) {
+    test::TestMachine m;
+    EXPECT_EQ(PortIn8(0x60), 0);
+    m->keyboard.Press(0x01);
+    EXPECT_EQ(PortIn8(0x60), 0x01);
+    m->keyboard.Release(0x01);
+    EXPECT_EQ(PortIn8(0x60), 0x81);
+}
+
+TEST(Ports, SixteenBitWriteIsIndexThenValue) {
+    test::TestMachine m;
+    PortOut16(0x3D4, 0x7D0C);
+    EXPECT_EQ(m->vga.Crtc(0x0C), 0x7D);
+    EXPECT_EQ(PortIn8(0x3D4), 0x0C);
+    EXPECT_EQ(PortIn8(0x2F8), 0xFF) << "nothing answers there";
+}
+
+} // namespace
+} // namespace orv

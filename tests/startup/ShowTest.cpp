@@ -1,0 +1,98 @@
+// The frame loop, the closing loop and the way out.
+#include "startup/Show.h"
+#include "display/Page.h"
+#include "platform/Platform.h"
+#include "startup/Clock.h"
+#include "startup/Timeline.h"
+#include "support/MachineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace orv {
+namespace {
+
+std::vector<std::string> trace;
+
+class ShowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        trace.clear();
+        FrameRoutine = Segment01Frame;
+        PresentRoutine = [] { trace.push_back("present"); };
+        ServiceAccumulator = 0;
+        PageOffset = 0;
+    }
+    // Runs the show to its exit and returns the status.
+    int Run() {
+        try {
+            RunShow();
+        } catch (const ExitRequest& exit) {
+            return exit.status;
+        }
+        return -1;
+    }
+    test::TestMachine m;
+};
+
+TEST_F(ShowTest, WholeTimelineRunsToTheSignOff) {
+    int status = Run();
+    EXPECT_EQ(status, 0);
+    EXPECT_GE(TickCount, ClosingEndTick);
+    EXPECT_LT(TickCount, ClosingEndTick + 2);
+    EXPECT_EQ(m.output, "orv has played: thank you for watching and listening.\r\n");
+    EXPECT_EQ(m->vga.Mode(), 0x03);
+    EXPECT_EQ(m->pit.Period(), 65536u);
+    // Frames take 1/70 s each: the run draws about 70 frames per 29.85 ticks.
+    EXPECT_NEAR(static_cast<double>(m->FramesDrawn()), ClosingEndTick / TicksPerSecond * 70, 3);
+}
+
+TEST_F(ShowTest, EscapeHeldAtStartStillDrawsOneFrame) {
+    m->keyboard.Press(ScanEscape);
+    FrameRoutine = [] { trace.push_back("frame"); };
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(trace, (std::vector<std::string>{"frame", "present"}));
+    EXPECT_EQ(m.output.substr(0, 3), "orv");
+}
+
+TEST_F(ShowTest, EscapePressedAndReleasedBetweenSamplesIsNotSeen) {
+    FrameRoutine = [] {
+        trace.push_back("frame");
+        if (trace.size() == 1) {
+            Machine::Current().keyboard.Press(ScanEscape);
+            Machine::Current().keyboard.Release(ScanEscape);
+        } else if (trace.size() == 3) {
+            Machine::Current().keyboard.Press(ScanEscape);
+        }
+    };
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(trace, (std::vector<std::string>{"frame", "present", "frame", "present"}));
+}
+
+TEST_F(ShowTest, ReachingTheShowsEndMidIterationFinishesTheIteration) {
+    FrameRoutine = [] {
+        trace.push_back("frame");
+        TickCount = ShowEndTick; // as if the tick arrived while drawing
+    };
+    PresentRoutine = [] {
+        trace.push_back("present");
+        Machine::Current().keyboard.Press(ScanEscape); // seen at this iteration's own check
+    };
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(trace, (std::vector<std::string>{"frame", "present"}));
+}
+
+TEST_F(ShowTest, ClosingLoopCallsTheClosingFrameOnly) {
+    FrameRoutine = [] {
+        trace.push_back("frame");
+        TickCount = ShowEndTick;
+    };
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(trace.size(), 2u) << "after the show's end neither slot is called again";
+    EXPECT_GE(TickCount, ClosingEndTick);
+}
+
+} // namespace
+} // namespace orv
