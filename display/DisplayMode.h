@@ -1,0 +1,8 @@
+// The show's video mode.
+#pragma once
+
+namespace orv {
+
+void SetDisplayMode();
+
+} // namespace orv
