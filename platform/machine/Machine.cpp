@@ -126,6 +126,16 @@ void Machine::FrameDrawn() {
     for (auto& observer : frameObservers_) observer();
 }
 
+void Machine::SetClockMode(ClockMode mode) {
+    if (mode == ClockMode::Realtime && config_.clock != mode) {
+        // The wall clock starts where virtual time stands.
+        auto now = std::chrono::steady_clock::now();
+        wallStart_ = now - std::chrono::microseconds(scheduler.Now() * 1000000 / PitHz);
+        nextFrameWall_ = now;
+    }
+    config_.clock = mode;
+}
+
 void Machine::Exit(int status) {
     handlers_ = savedHandlers_;
     realModeVectors_ = savedRealModeVectors_;

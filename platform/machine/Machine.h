@@ -98,6 +98,16 @@ class Machine {
     FileTable files;
     // Set by the hosts; cards write nothing while it is empty.
     AudioSink* audio = nullptr;
+    // A sound card renders lazily; it registers here how to bring its output up to now, so that
+    // a host can cut the sound at an exact moment (the start of a recording).
+    void OnCatchUpSound(std::function<void()> render) {
+        soundRenderers_.push_back(std::move(render));
+    }
+    void CatchUpSound() {
+        for (auto& render : soundRenderers_) render();
+    }
+    // Switches between realtime and deterministic pacing without a jump in virtual time.
+    void SetClockMode(ClockMode mode);
 
   private:
     void DeliverInterrupts();
@@ -115,6 +125,7 @@ class Machine {
     std::chrono::steady_clock::time_point wallStart_;
     std::chrono::steady_clock::time_point nextFrameWall_;
     std::vector<std::function<void()>> frameObservers_;
+    std::vector<std::function<void()>> soundRenderers_;
 };
 
 } // namespace orv

@@ -49,6 +49,14 @@ TEST_F(ShowTest, WholeTimelineRunsToTheSignOff) {
     EXPECT_NEAR(static_cast<double>(m->FramesDrawn()), ClosingEndTick / TicksPerSecond * 70, 3);
 }
 
+TEST_F(ShowTest, SwitchingToRealtimeKeepsTheClockGoingFromWhereItStands) {
+    m->AdvanceTo(PitHz * 100);
+    m->SetClockMode(ClockMode::Realtime);
+    Poll();
+    EXPECT_GE(m->scheduler.Now(), PitHz * 100);
+    EXPECT_LT(m->scheduler.Now(), PitHz * 101) << "no jump back to the wall clock's start";
+}
+
 TEST_F(ShowTest, EscapeHeldAtStartStillDrawsOneFrame) {
     m->keyboard.Press(ScanEscape);
     FrameRoutine = [] { trace.push_back("frame"); };
