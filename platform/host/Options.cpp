@@ -27,6 +27,7 @@ const char* UsageText() {
            "  --sound gus|sb|sbpro|none\n"
            "                          answer the sound card menu\n"
            "  --seconds N             end the show after N seconds, as Escape would\n"
+           "  --wav FILE              record what the sound card plays\n"
            "  --help, --version\n";
 }
 
@@ -78,6 +79,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (!v || !ParseSeconds(*v, seconds))
                 return fail("--seconds takes a number of seconds of show time");
             o.seconds = seconds;
+        } else if (arg == "--wav") {
+            const std::string* v = value();
+            if (!v || v->empty()) return fail("--wav needs a file name");
+            o.wavPath = *v;
         } else {
             return fail("unknown option '" + arg + "' (try --help)");
         }

@@ -18,6 +18,7 @@ struct HostOptions {
     uint32_t fps = 70; // 0 = unlimited
     SoundChoice sound = SoundChoice::Ask;
     std::optional<double> seconds; // end the run after this much show time
+    std::string wavPath;           // record the sound card's output here
 };
 
 struct ParsedOptions {

@@ -1,5 +1,6 @@
 // The orv program: reads the options, builds the virtual PC and runs the show on it.
 #include "platform/host/Options.h"
+#include "platform/host/SoundOutput.h"
 #include "platform/machine/Machine.h"
 #include "startup/Clock.h"
 #include "startup/Show.h"
@@ -55,12 +56,22 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    orv::Machine machine(MachineConfigFor(options));
-    machine.MakeCurrent();
-    if (options.seconds) EndAfter(machine, *options.seconds);
-    try {
-        orv::RunShow();
-    } catch (const orv::ExitRequest& exit) {
-        return exit.status;
+    orv::SoundOutput sound(!options.deterministic, options.wavPath);
+    if (!sound.Error().empty()) {
+        std::fprintf(stderr, "orv: %s\n", sound.Error().c_str());
+        return 1;
     }
+    int status = 0;
+    {
+        orv::Machine machine(MachineConfigFor(options));
+        machine.MakeCurrent();
+        machine.audio = sound.Sink();
+        if (options.seconds) EndAfter(machine, *options.seconds);
+        try {
+            orv::RunShow();
+        } catch (const orv::ExitRequest& exit) {
+            status = exit.status;
+        }
+    }
+    return sound.Finish() ? status : 1;
 }
