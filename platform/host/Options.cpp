@@ -17,6 +17,14 @@ bool ParseSeconds(const std::string& text, double& out) {
     return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out) && out >= 0;
 }
 
+// A value from the command line as an error message may show it: on one line, printable.
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text)
+        quoted.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c);
+    return quoted + "'";
+}
+
 } // namespace
 
 const char* UsageText() {
@@ -57,8 +65,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (*v == "unlimited") {
                 o.fps = 0;
             } else if (!ParseUnsigned(*v, o.fps) || o.fps == 0 || o.fps > 10000) {
-                return fail("--fps takes a number from 1 to 10000 or 'unlimited', not '" + *v +
-                            "'");
+                return fail("--fps takes a number from 1 to 10000 or 'unlimited', not " +
+                            Quoted(*v));
             }
         } else if (arg == "--sound") {
             const std::string* v = value();
@@ -72,7 +80,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             else if (*v == "none")
                 o.sound = SoundChoice::None;
             else
-                return fail("--sound takes gus, sb, sbpro or none, not '" + *v + "'");
+                return fail("--sound takes gus, sb, sbpro or none, not " + Quoted(*v));
         } else if (arg == "--seconds") {
             const std::string* v = value();
             double seconds = 0;
@@ -84,7 +92,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (!v || v->empty()) return fail("--wav needs a file name");
             o.wavPath = *v;
         } else {
-            return fail("unknown option '" + arg + "' (try --help)");
+            return fail("unknown option " + Quoted(arg) + " (try --help)");
         }
     }
     if (o.deterministic && o.fps == 0)

@@ -1,0 +1,47 @@
+// The command line: what it accepts, and one line of complaint for anything else.
+#include "platform/host/Options.h"
+
+#include <gtest/gtest.h>
+
+namespace orv {
+namespace {
+
+TEST(Options, AcceptsTheDocumentedForms) {
+    ParsedOptions p = ParseOptions(
+        {"--headless", "--deterministic", "--fps", "35", "--sound", "sbpro", "--seconds", "12.5"});
+    ASSERT_EQ(p.error, "");
+    EXPECT_TRUE(p.options.headless);
+    EXPECT_TRUE(p.options.deterministic);
+    EXPECT_EQ(p.options.fps, 35u);
+    EXPECT_EQ(p.options.sound, SoundChoice::SoundBlasterPro);
+    EXPECT_EQ(p.options.seconds, 12.5);
+    EXPECT_EQ(ParseOptions({"--fps", "unlimited"}).options.fps, 0u);
+    EXPECT_EQ(ParseOptions({}).options.sound, SoundChoice::Ask);
+}
+
+TEST(Options, RejectsBadInputWithOneLine) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--bogus"},
+        {"--fps"},
+        {"--fps", "0"},
+        {"--fps", "7x"},
+        {"--fps", "-5"},
+        {"--fps", "99999"},
+        {"--sound", "adlib"},
+        {"--sound"},
+        {"--seconds", "-1"},
+        {"--seconds", "nan"},
+        {"--seconds", ""},
+        {"--fps", "1\n2"},
+        {"--deterministic", "--fps", "unlimited"},
+        {"headless"},
+    };
+    for (const auto& args : bad) {
+        ParsedOptions p = ParseOptions(args);
+        EXPECT_NE(p.error, "") << args[0];
+        EXPECT_EQ(p.error.find('\n'), std::string::npos) << p.error;
+    }
+}
+
+} // namespace
+} // namespace orv
