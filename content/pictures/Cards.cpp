@@ -1,0 +1,188 @@
+#include "content/pictures/Cards.h"
+
+#include "content/pictures/Image.h"
+#include "content/pictures/Maths.h"
+#include "content/pictures/Shapes.h"
+
+#include <cmath>
+#include <functional>
+
+namespace pictures {
+
+namespace {
+
+constexpr int TileWidth = 160;
+constexpr int TileHeight = 100;
+constexpr Point Centre = {CardWidth / 2.0, CardHeight / 2.0};
+
+// A card's ink at a point: 0 is bare (transparent), otherwise a grey 0..1.
+using Card = std::function<double(Point)>;
+
+// Crisp edges: a texel is inked when most of its samples are, with the mean grey of those.
+std::vector<uint8_t> SampleCard(const Card& card) {
+    constexpr int SamplesX = 2;
+    constexpr int SamplesY = 4;
+    constexpr double TexelWidth = CardWidth / TileWidth;
+    constexpr double TexelHeight = CardHeight / TileHeight;
+    std::vector<uint8_t> tile(TileWidth * TileHeight);
+    for (int ty = 0; ty < TileHeight; ++ty) {
+        for (int tx = 0; tx < TileWidth; ++tx) {
+            int inked = 0;
+            double grey = 0.0;
+            for (int sy = 0; sy < SamplesY; ++sy) {
+                for (int sx = 0; sx < SamplesX; ++sx) {
+                    const Point p = {(tx + (sx + 0.5) / SamplesX) * TexelWidth,
+                                     (ty + (sy + 0.5) / SamplesY) * TexelHeight};
+                    const double ink = card(p);
+                    if (ink <= 0.0) continue;
+                    ++inked;
+                    grey += ink;
+                }
+            }
+            if (inked * 2 < SamplesX * SamplesY) continue;
+            // Never below 32, so that dark ink stays visible and never turns transparent.
+            const double value = Clamp(grey / inked, 32.0 / 255.0, 1.0);
+            tile[static_cast<size_t>(ty * TileWidth + tx)] = GreyByte(value);
+        }
+    }
+    return tile;
+}
+
+// The border shared by all cards: a rounded frame with a thin inner line.
+double Border(Point p) {
+    const double outer = RoundBoxDistance(p, Centre, 57.0, 117.0, 10.0);
+    const double inner = RoundBoxDistance(p, Centre, 53.0, 111.0, 7.0);
+    if (outer < 0.0 && inner > 0.0) return 0.85;
+    const double line = RoundBoxDistance(p, Centre, 48.0, 102.0, 5.0);
+    if (line < 0.0 && line > -1.8) return 0.55;
+    return 0.0;
+}
+
+// Strokes of the letters O, R and V in a box of the given size.
+double LetterDistance(char letter, Point p, Point origin, double w, double h) {
+    auto at = [&](double fx, double fy) { return Point{origin.x + fx * w, origin.y + fy * h}; };
+    switch (letter) {
+    case 'O':
+        return std::abs(EllipseDistance(p, at(0.5, 0.5), w * 0.5, h * 0.5, 0.0));
+    case 'R': {
+        const Point bowl[] = {at(0, 0), at(0.62, 0), at(0.9, 0.1), at(0.95, 0.25),
+                              at(0.9, 0.4), at(0.62, 0.5), at(0, 0.5)};
+        double d = SegmentDistance(p, at(0, 0), at(0, 1));
+        for (size_t i = 0; i + 1 < std::size(bowl); ++i) {
+            const double s = SegmentDistance(p, bowl[i], bowl[i + 1]);
+            d = s < d ? s : d;
+        }
+        const double leg = SegmentDistance(p, at(0.45, 0.5), at(1.0, 1.0));
+        return leg < d ? leg : d;
+    }
+    default: { // 'V'
+        const double a = SegmentDistance(p, at(0, 0), at(0.5, 1));
+        const double b = SegmentDistance(p, at(0.5, 1), at(1, 0));
+        return a < b ? a : b;
+    }
+    }
+}
+
+double Title(Point p) {
+    constexpr double Top = 170.0, Height = 36.0, Width = 24.0, Gap = 8.0;
+    const char letters[] = {'O', 'R', 'V'};
+    for (int i = 0; i < 3; ++i) {
+        const Point origin = {Centre.x - 1.5 * Width - Gap + i * (Width + Gap), Top};
+        // Strokes a little thicker across than down, because texels are 3.2 times as tall as wide.
+        const Point stretched = {p.x, origin.y + (p.y - origin.y) * 0.8};
+        if (LetterDistance(letters[i], stretched, origin, Width, Height * 0.8) < 3.2)
+            return 1.0 - 0.3 * (p.y - Top) / Height;
+    }
+    return 0.0;
+}
+
+double FirstInk(std::initializer_list<double> layers) {
+    for (double ink : layers)
+        if (ink > 0.0) return ink;
+    return 0.0;
+}
+
+} // namespace
+
+std::vector<uint8_t> DrawSunCard() {
+    return SampleCard([](Point p) {
+        const Point sun = {Centre.x, 86.0};
+        const double r = Length(p.x - sun.x, p.y - sun.y);
+        const double theta = Atan2(p.y - sun.y, p.x - sun.x);
+        double disc = 0.0;
+        if (r < 24.0) disc = 1.0 - 0.45 * (r / 24.0) * (r / 24.0);
+        else if (r < 27.0) disc = 0.0;
+        else {
+            const double spike = 1.0 - 2.0 * CycleDistance(theta / TwoPi * 12.0);
+            const double wave = 1.0 - 2.0 * CycleDistance(theta / TwoPi * 12.0 + 0.5);
+            if (r < 30.0 + 22.0 * spike * spike * spike) disc = 0.75;
+            else if (r < 30.0 + 10.0 * wave * wave) disc = 0.5;
+        }
+        return FirstInk({Border(p), Title(p), disc});
+    });
+}
+
+std::vector<uint8_t> DrawMoonCard() {
+    return SampleCard([](Point p) {
+        const Point moon = {Centre.x - 4.0, 112.0};
+        const double lit = CircleDistance(p, moon, 40.0);
+        const double shadow = CircleDistance(p, {moon.x + 18.0, moon.y - 10.0}, 36.0);
+        double crescent = 0.0;
+        if (lit < 0.0 && shadow > 0.0) crescent = 0.6 + 0.4 * Saturate(shadow / 14.0);
+        double stars = 0.0;
+        const Point places[] = {{88, 60}, {92, 150}, {30, 190}, {80, 196}, {36, 46}};
+        const double sizes[] = {9, 7, 6, 10, 5};
+        for (size_t i = 0; i < std::size(places); ++i) {
+            const double dx = (p.x - places[i].x) / sizes[i];
+            const double dy = (p.y - places[i].y) / (sizes[i] * 1.6);
+            // A four-pointed sparkle: |x|^0.5 + |y|^0.5 < 1.
+            const double star = Sqrt(std::abs(dx)) + Sqrt(std::abs(dy));
+            if (star < 1.0) stars = 1.0 - 0.4 * star;
+        }
+        return FirstInk({Border(p), crescent, stars});
+    });
+}
+
+std::vector<uint8_t> DrawPlanetCard() {
+    return SampleCard([](Point p) {
+        const Point planet = {Centre.x, Centre.y};
+        constexpr double Tilt = -0.35;
+        const double ring = EllipseDistance(p, planet, 52.0, 15.0, Tilt);
+        const double ringInner = EllipseDistance(p, planet, 40.0, 10.0, Tilt);
+        const double disc = CircleDistance(p, planet, 28.0);
+        // Seen from slightly above: the ring's far half passes behind the disc.
+        const double c = Cos(Tilt), s = Sin(Tilt);
+        const double along = -(p.x - planet.x) * s + (p.y - planet.y) * c;
+        const bool onRing = ring < 0.0 && ringInner > 0.0;
+        if (onRing && (along > 0.0 || disc > 0.0)) return FirstInk({Border(p), 0.9});
+        if (disc < 0.0) {
+            const double band = 0.5 + 0.5 * Sin((p.y - planet.y) * 0.35 + (p.x - planet.x) * 0.12);
+            const double shade = 1.0 - 0.5 * Saturate((p.x - planet.x + 28.0) / 56.0);
+            return FirstInk({Border(p), 0.35 + 0.45 * shade + 0.2 * band});
+        }
+        return Border(p);
+    });
+}
+
+std::vector<uint8_t> DrawStarCard() {
+    return SampleCard([](Point p) {
+        const Point star = {Centre.x, Centre.y - 10.0};
+        const double dx = p.x - star.x, dy = p.y - star.y;
+        const double r = Length(dx, dy);
+        const double theta = Atan2(dy, dx);
+        const double point8 = 1.0 - 2.0 * CycleDistance(theta / TwoPi * 8.0);
+        const double longPoints = CycleDistance(theta / TwoPi * 4.0) < 0.25 ? 48.0 : 30.0;
+        const double reach = 12.0 + (longPoints - 12.0) * point8 * point8 * point8;
+        double ink = 0.0;
+        if (r < reach) {
+            // Facets: each point is split into a light and a dark half.
+            const double facet = Fract(theta / TwoPi * 16.0) < 0.5 ? 1.0 : 0.6;
+            ink = facet * (1.0 - 0.3 * r / reach);
+        }
+        const double halo = CircleDistance(p, star, 40.0);
+        if (ink == 0.0 && halo < 0.0 && halo > -2.5) ink = 0.6;
+        return FirstInk({Border(p), ink});
+    });
+}
+
+} // namespace pictures

@@ -1,0 +1,15 @@
+// Resource 19: the medallion of the lit surface in its own colours, under a soft light. The show
+// loads it at a quarter of a quarter of its level, as the dim ground under the bump light, so it
+// lines up pixel for pixel with the light coordinates.
+#pragma once
+
+#include "content/pictures/Surface.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace pictures {
+
+std::vector<uint8_t> DrawDimMedallion(const Image<SurfaceSample>& surface);
+
+} // namespace pictures

@@ -1,0 +1,14 @@
+// Resource 16: the 320x200 backdrop behind the tunnel, a brass-rimmed star chart. Its colours
+// 0-190 become palette entries 1-191; the overlay owns the rest, so no pixel uses 191-255.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace pictures {
+
+inline constexpr int BackdropColours = 191;
+
+std::vector<uint8_t> DrawStarChart();
+
+} // namespace pictures

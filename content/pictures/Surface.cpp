@@ -1,0 +1,186 @@
+#include "content/pictures/Surface.h"
+
+#include "content/pictures/Maths.h"
+#include "content/pictures/Shapes.h"
+
+#include <array>
+
+namespace pictures {
+
+namespace {
+
+constexpr double CentreX = FrameWidth / 2.0;
+constexpr double CentreY = FrameHeight * RowHeight / 2.0;
+constexpr double Lowest = -1e9;
+
+// One part of the relief at a point: its height in pixel widths (Lowest where it is absent).
+struct Relief {
+    double height = Lowest;
+    double engraving = 0.0;
+    Colour albedo;
+};
+
+Relief Higher(const Relief& a, const Relief& b) { return b.height > a.height ? b : a; }
+
+constexpr Colour Enamel = {0.10, 0.12, 0.34};
+constexpr Colour DarkBrass = {0.52, 0.36, 0.14};
+constexpr Colour Brass = {0.78, 0.60, 0.27};
+constexpr Colour SunGold = {1.00, 0.68, 0.22};
+
+struct Planet {
+    double orbit;    // distance from the centre
+    double angle;    // radians, clockwise from the right
+    double radius;   // of its dome
+    bool ringed;     // carries a flat ring
+    Colour albedo;
+};
+
+constexpr std::array<double, 3> Orbits = {46.0, 64.0, 82.0};
+
+constexpr std::array<Planet, 4> Planets = {{
+    {46.0, -0.75, 6.5, false, {0.85, 0.38, 0.26}},
+    {64.0, 2.55, 9.5, true, {0.80, 0.70, 0.45}},
+    {82.0, 0.55, 8.0, false, {0.30, 0.52, 0.92}},
+    {82.0, 4.25, 5.5, false, {0.35, 0.78, 0.66}},
+}};
+
+// A sphere cap standing on `base`: true sphere normals give the richest reflections.
+double Dome(double distance, double radius, double base) {
+    if (distance >= radius) return Lowest;
+    return base + Sqrt(radius * radius - distance * distance);
+}
+
+// Knurled diamonds on the field around the medallion.
+Relief Field(double x, double y) {
+    const double k = TwoPi / 14.0;
+    const double diamonds = Sin(k * (x + y)) * Sin(k * (x - y));
+    return {0.9 * diamonds, 0.0, Enamel * (0.8 + 0.2 * diamonds)};
+}
+
+// The toothed ring around the plate.
+Relief GearRing(double r, double theta) {
+    constexpr int Teeth = 48;
+    const double phase = Fract(theta / TwoPi * Teeth);
+    const double tooth = Smoothstep(0.12, 0.28, phase) * (1.0 - Smoothstep(0.62, 0.78, phase));
+    const double outer = 110.0 + 7.0 * tooth;
+    if (r > outer) return {};
+    const double bevel = Smoothstep(outer, outer - 2.5, r);
+    return {5.0 + 3.0 * bevel, 0.0, DarkBrass};
+}
+
+// Rounded rim that frames the plate.
+Relief Rim(double r) {
+    const double d = r - 104.0;
+    if (d * d >= 25.0) return {};
+    return {7.0 + Sqrt(25.0 - d * d), 0.0, Brass};
+}
+
+// The plate: engraved with a wavy guilloche, a zodiac band and the orbit grooves.
+Relief Plate(double r, double theta) {
+    if (r > 101.0) return {};
+    double engraving = 0.5 + 0.5 * Sin(r * 0.9 + 2.2 * Sin(theta * 9.0));
+    if (r > 88.0 && r < 98.0) {
+        const double line = 1.0 - Smoothstep(0.0, 0.04, CycleDistance(theta / TwoPi * 12.0));
+        engraving = 0.25 + 0.75 * line;
+    }
+    for (double orbit : Orbits) engraving += Smoothstep(1.6, 0.0, r > orbit ? r - orbit : orbit - r);
+    engraving = Saturate(engraving);
+    return {6.0 + 0.6 * engraving, engraving, Brass * (1.0 - 0.25 * engraving)};
+}
+
+// The sun in the middle, a dome with a crown of rays.
+Relief Sun(double r, double theta) {
+    Relief sun{Dome(r, 24.0, 6.0), 0.0, SunGold};
+    if (sun.height > Lowest) {
+        sun.engraving = 0.5 + 0.5 * Sin(r * 1.1 + 1.5 * Sin(theta * 7.0));
+        return sun;
+    }
+    const double ray = 1.0 - 2.0 * CycleDistance(theta / TwoPi * 16.0);
+    const double reach = 24.0 + 14.0 * ray * ray;
+    if (r > reach) return {};
+    return {6.0 + 5.0 * (reach - r) / 14.0 + 1.0, 0.4, SunGold * 0.9};
+}
+
+Relief PlanetAt(const Planet& p, double x, double y) {
+    const double px = CentreX + p.orbit * Cos(p.angle);
+    const double py = CentreY + p.orbit * Sin(p.angle);
+    const double dx = x - px;
+    const double dy = y - py;
+    Relief planet{Dome(Length(dx, dy), p.radius, 7.0), 0.3, p.albedo};
+    if (p.ringed) {
+        // A thin tilted ring: an ellipse band around the dome, lying lower than its top.
+        const double ex = (dx * 0.94 + dy * 0.34) / (p.radius * 1.9);
+        const double ey = (-dx * 0.34 + dy * 0.94) / (p.radius * 0.7);
+        const double e = Length(ex, ey);
+        if (e > 0.78 && e < 1.0) {
+            const double across = (e - 0.78) / 0.22;
+            const Relief ring{7.0 + p.radius * 0.5 + 1.5 * Sin(across * Pi), 0.8, p.albedo * 0.8};
+            planet = Higher(planet, ring);
+        }
+    }
+    return planet;
+}
+
+Relief Evaluate(double x, double y) {
+    const double dx = x - CentreX;
+    const double dy = y - CentreY;
+    const double r = Length(dx, dy);
+    const double theta = Atan2(dy, dx);
+    Relief relief = Field(x, y);
+    relief = Higher(relief, GearRing(r, theta));
+    relief = Higher(relief, Rim(r));
+    relief = Higher(relief, Plate(r, theta));
+    relief = Higher(relief, Sun(r, theta));
+    for (const Planet& planet : Planets) relief = Higher(relief, PlanetAt(planet, x, y));
+    return relief;
+}
+
+constexpr double HighestPoint = 31.0; // the top of the sun
+
+} // namespace
+
+Image<SurfaceSample> BuildSurface() {
+    // Supersampled normals: 2 x 4 samples per frame pixel, which is 1 x 1.8 square units.
+    constexpr int SamplesX = 2;
+    constexpr int SamplesY = 4;
+    constexpr double Step = 0.35; // finite-difference step for the gradient
+    Image<SurfaceSample> surface(FrameWidth, FrameHeight);
+    surface.Fill([&](int px, int py) {
+        SurfaceSample sample;
+        double nx = 0.0, ny = 0.0, nz = 0.0;
+        Colour albedo;
+        double engraving = 0.0, height = 0.0;
+        for (int sy = 0; sy < SamplesY; ++sy) {
+            for (int sx = 0; sx < SamplesX; ++sx) {
+                const double x = px + (sx + 0.5) / SamplesX;
+                const double y = (py + (sy + 0.5) / SamplesY) * RowHeight;
+                const Relief here = Evaluate(x, y);
+                const double hx = (Evaluate(x + Step, y).height - Evaluate(x - Step, y).height);
+                const double hy = (Evaluate(x, y + Step).height - Evaluate(x, y - Step).height);
+                // Steps across a cliff between parts give huge slopes; the normal then lies
+                // almost flat, which is what a vertical wall shows.
+                const double gx = -hx / (2.0 * Step);
+                const double gy = -hy / (2.0 * Step);
+                const double length = Length(Length(gx, gy), 1.0);
+                nx += gx / length;
+                ny += gy / length;
+                nz += 1.0 / length;
+                albedo = albedo + here.albedo;
+                engraving += here.engraving;
+                height += here.height;
+            }
+        }
+        const double n = Length(Length(nx, ny), nz);
+        constexpr double Count = SamplesX * SamplesY;
+        sample.nx = nx / n;
+        sample.ny = ny / n;
+        sample.nz = nz / n;
+        sample.albedo = albedo * (1.0 / Count);
+        sample.engraving = engraving / Count;
+        sample.height = Saturate(height / Count / HighestPoint);
+        return sample;
+    });
+    return surface;
+}
+
+} // namespace pictures
