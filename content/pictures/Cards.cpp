@@ -65,7 +65,7 @@ double LetterDistance(char letter, Point p, Point origin, double w, double h) {
     case 'O':
         return std::abs(EllipseDistance(p, at(0.5, 0.5), w * 0.5, h * 0.5, 0.0));
     case 'R': {
-        const Point bowl[] = {at(0, 0), at(0.62, 0), at(0.9, 0.1), at(0.95, 0.25),
+        const Point bowl[] = {at(0, 0),     at(0.62, 0),   at(0.9, 0.1), at(0.95, 0.25),
                               at(0.9, 0.4), at(0.62, 0.5), at(0, 0.5)};
         double d = SegmentDistance(p, at(0, 0), at(0, 1));
         for (size_t i = 0; i + 1 < std::size(bowl); ++i) {
@@ -110,13 +110,17 @@ std::vector<uint8_t> DrawSunCard() {
         const double r = Length(p.x - sun.x, p.y - sun.y);
         const double theta = Atan2(p.y - sun.y, p.x - sun.x);
         double disc = 0.0;
-        if (r < 24.0) disc = 1.0 - 0.45 * (r / 24.0) * (r / 24.0);
-        else if (r < 27.0) disc = 0.0;
+        if (r < 24.0)
+            disc = 1.0 - 0.45 * (r / 24.0) * (r / 24.0);
+        else if (r < 27.0)
+            disc = 0.0;
         else {
             const double spike = 1.0 - 2.0 * CycleDistance(theta / TwoPi * 12.0);
             const double wave = 1.0 - 2.0 * CycleDistance(theta / TwoPi * 12.0 + 0.5);
-            if (r < 30.0 + 22.0 * spike * spike * spike) disc = 0.75;
-            else if (r < 30.0 + 10.0 * wave * wave) disc = 0.5;
+            if (r < 30.0 + 22.0 * spike * spike * spike)
+                disc = 0.75;
+            else if (r < 30.0 + 10.0 * wave * wave)
+                disc = 0.5;
         }
         return FirstInk({Border(p), Title(p), disc});
     });

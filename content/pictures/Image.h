@@ -15,10 +15,18 @@ struct Colour {
     double b = 0.0;
 };
 
-inline Colour operator+(Colour a, Colour b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-inline Colour operator*(Colour a, double k) { return {a.r * k, a.g * k, a.b * k}; }
-inline Colour operator*(Colour a, Colour b) { return {a.r * b.r, a.g * b.g, a.b * b.b}; }
-inline Colour MixColour(Colour a, Colour b, double t) { return a + (b + a * -1.0) * t; }
+inline Colour operator+(Colour a, Colour b) {
+    return {a.r + b.r, a.g + b.g, a.b + b.b};
+}
+inline Colour operator*(Colour a, double k) {
+    return {a.r * k, a.g * k, a.b * k};
+}
+inline Colour operator*(Colour a, Colour b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b};
+}
+inline Colour MixColour(Colour a, Colour b, double t) {
+    return a + (b + a * -1.0) * t;
+}
 
 template <typename Pixel>
 struct Image {

@@ -17,7 +17,9 @@ uint8_t Coordinate(double value) {
 }
 
 // Frame pixel j (row-major from the top left) is stored at index PlaneSize - 1 - j.
-size_t Reversed(int x, int y) { return static_cast<size_t>(PlaneSize - 1 - (y * FrameWidth + x)); }
+size_t Reversed(int x, int y) {
+    return static_cast<size_t>(PlaneSize - 1 - (y * FrameWidth + x));
+}
 
 } // namespace
 
@@ -47,7 +49,8 @@ std::vector<uint8_t> DrawLightCoords(const Image<SurfaceSample>& surface) {
 std::vector<uint8_t> DrawHeightPlane(const Image<SurfaceSample>& surface) {
     std::vector<uint8_t> plane(static_cast<size_t>(PlaneSize));
     for (int y = 0; y < FrameHeight; ++y)
-        for (int x = 0; x < FrameWidth; ++x) plane[Reversed(x, y)] = GreyByte(surface.At(x, y).height);
+        for (int x = 0; x < FrameWidth; ++x)
+            plane[Reversed(x, y)] = GreyByte(surface.At(x, y).height);
     return plane;
 }
 

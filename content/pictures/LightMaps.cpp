@@ -58,9 +58,9 @@ std::vector<uint8_t> Finish(const ColourImage& image, int levelShift) {
 
 std::vector<uint8_t> DrawSunlightMap() {
     const std::vector<Glow> glows = {
-        {64, 72, 34, {1.00, 0.62, 0.18}},  {70, 66, 12, {1.00, 0.95, 0.70}},
+        {64, 72, 34, {1.00, 0.62, 0.18}},   {70, 66, 12, {1.00, 0.95, 0.70}},
         {190, 150, 26, {0.95, 0.45, 0.10}}, {186, 156, 7, {1.00, 0.90, 0.60}},
-        {150, 40, 16, {0.85, 0.70, 0.30}}, {30, 200, 20, {0.70, 0.35, 0.10}},
+        {150, 40, 16, {0.85, 0.70, 0.30}},  {30, 200, 20, {0.70, 0.35, 0.10}},
     };
     const std::vector<Glow> stars = Stars(24, 1.6, {1.0, 0.95, 0.85}, 10);
     ColourImage image(MapSize, MapSize);
@@ -93,7 +93,8 @@ std::vector<uint8_t> DrawAuroraMap() {
     ColourImage image(MapSize, MapSize);
     image.Fill([&](int x, int y) {
         // Curtains: bands along x whose position sways with y; whole periods keep the tiling.
-        const double sway = 18.0 * Sin(TwoPi * y / MapSize * 2.0) + 9.0 * Sin(TwoPi * y / MapSize * 5.0);
+        const double sway =
+            18.0 * Sin(TwoPi * y / MapSize * 2.0) + 9.0 * Sin(TwoPi * y / MapSize * 5.0);
         const double band = 0.5 + 0.5 * Sin(TwoPi * (x + sway) / MapSize * 3.0);
         const double curtain = band * band * band * band * (0.4 + 0.6 * Cloud(x, y, 8, 151));
         const Colour green = Colour{0.15, 1.0, 0.55} * curtain;

@@ -4,9 +4,13 @@
 
 namespace pictures {
 
-double Sqrt(double x) { return x <= 0.0 ? 0.0 : std::sqrt(x); }
+double Sqrt(double x) {
+    return x <= 0.0 ? 0.0 : std::sqrt(x);
+}
 
-double Floor(double x) { return std::floor(x); }
+double Floor(double x) {
+    return std::floor(x);
+}
 
 namespace {
 
@@ -52,7 +56,9 @@ double Sin(double x) {
     return SinSeries(r);
 }
 
-double Cos(double x) { return Sin(x + Pi / 2.0); }
+double Cos(double x) {
+    return Sin(x + Pi / 2.0);
+}
 
 double Exp(double x) {
     if (x < -700.0) return 0.0;

@@ -21,12 +21,20 @@ double Floor(double x);
 inline double Clamp(double x, double low, double high) {
     return x < low ? low : (x > high ? high : x);
 }
-inline double Saturate(double x) { return Clamp(x, 0.0, 1.0); }
-inline double Mix(double a, double b, double t) { return a + (b - a) * t; }
-inline double Fract(double x) { return x - Floor(x); }
+inline double Saturate(double x) {
+    return Clamp(x, 0.0, 1.0);
+}
+inline double Mix(double a, double b, double t) {
+    return a + (b - a) * t;
+}
+inline double Fract(double x) {
+    return x - Floor(x);
+}
 // 0 below edge0, 1 above edge1, a smooth S-curve between.
 double Smoothstep(double edge0, double edge1, double x);
-inline double Length(double x, double y) { return Sqrt(x * x + y * y); }
+inline double Length(double x, double y) {
+    return Sqrt(x * x + y * y);
+}
 
 // Shortest signed distance from a to b on a circle of the given period (for maps that wrap).
 double WrapDelta(double a, double b, double period);

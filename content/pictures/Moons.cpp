@@ -27,7 +27,7 @@ double Face(double mx, double my) {
     const double sizes[] = {0.12, 0.08, 0.06, 0.09, 0.05};
     for (size_t i = 0; i < std::size(craters); ++i) {
         const double d = CircleDistance({mx, my}, craters[i], sizes[i]);
-        face -= 0.25 * Cover(d, 0.04);             // floor
+        face -= 0.25 * Cover(d, 0.04);                  // floor
         face += 0.3 * Cover(std::abs(d) - 0.015, 0.03); // bright rim
     }
     return Saturate(face);
@@ -54,9 +54,17 @@ std::vector<uint8_t> DrawPhase(double terminator) {
 
 } // namespace
 
-std::vector<uint8_t> DrawCrescentMoon() { return DrawPhase(0.6); }
-std::vector<uint8_t> DrawHalfMoon() { return DrawPhase(0.0); }
-std::vector<uint8_t> DrawGibbousMoon() { return DrawPhase(-0.6); }
-std::vector<uint8_t> DrawFullMoon() { return DrawPhase(-1.05); }
+std::vector<uint8_t> DrawCrescentMoon() {
+    return DrawPhase(0.6);
+}
+std::vector<uint8_t> DrawHalfMoon() {
+    return DrawPhase(0.0);
+}
+std::vector<uint8_t> DrawGibbousMoon() {
+    return DrawPhase(-0.6);
+}
+std::vector<uint8_t> DrawFullMoon() {
+    return DrawPhase(-1.05);
+}
 
 } // namespace pictures

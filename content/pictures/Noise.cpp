@@ -6,9 +6,13 @@ namespace pictures {
 
 namespace {
 
-int Wrap(int value, int period) { return ((value % period) + period) % period; }
+int Wrap(int value, int period) {
+    return ((value % period) + period) % period;
+}
 
-double Fade(double t) { return t * t * t * (t * (t * 6.0 - 15.0) + 10.0); }
+double Fade(double t) {
+    return t * t * t * (t * (t * 6.0 - 15.0) + 10.0);
+}
 
 } // namespace
 

@@ -38,7 +38,9 @@ Point PlanetPlace(const Planet& planet) {
             Sun.y + Tilt * planet.orbit * Sin(planet.angle)};
 }
 
-bool Near(const Planet& planet) { return Sin(planet.angle) > 0.0; }
+bool Near(const Planet& planet) {
+    return Sin(planet.angle) > 0.0;
+}
 
 // Distance to an orbit ellipse and whether the point lies on its near half.
 double OrbitDistance(Point p, double orbit) {
@@ -81,9 +83,11 @@ Colour Machine(Point p, Colour base, bool nearHalf) {
         const Point place = PlanetPlace(planet);
         // The arm from the central shaft, and the post that carries the ball.
         base = Over(base, BrassColour * 0.7, Cover(SegmentDistance(p, Sun, place) - 0.8, 0.8));
-        if (planet.ringed) base = Over(base, planet.colour * 0.8, RingCover(p, place, planet.radius));
+        if (planet.ringed)
+            base = Over(base, planet.colour * 0.8, RingCover(p, place, planet.radius));
         const SphereHit hit = HitSphere(p, {place.x, place.y - planet.radius - 3.0}, planet.radius);
-        const double post = Cover(SegmentDistance(p, place, {place.x, place.y - planet.radius}) - 0.7, 0.8);
+        const double post =
+            Cover(SegmentDistance(p, place, {place.x, place.y - planet.radius}) - 0.7, 0.8);
         base = Over(base, BrassColour * 0.6, post);
         if (hit.hit) base = ShadeSphere(hit, planet.colour, LightX, LightY, LightZ, 0.2, 0.6);
     }
@@ -94,10 +98,12 @@ Colour Machine(Point p, Colour base, bool nearHalf) {
 
 Colour Space(Point p) {
     const double nebula = Smoothstep(0.5, 0.9, TileFractal(p.x * 0.02, p.y * 0.02, 16, 5, 121));
-    const double veil = Smoothstep(0.45, 0.8, TileFractal(p.x * 0.03 + 5.0, p.y * 0.03, 16, 4, 122));
+    const double veil =
+        Smoothstep(0.45, 0.8, TileFractal(p.x * 0.03 + 5.0, p.y * 0.03, 16, 4, 122));
     Colour sky = Colour{0.02, 0.02, 0.07} + Colour{0.35, 0.10, 0.45} * nebula +
                  Colour{0.05, 0.15, 0.35} * veil;
-    const double sparkle = HashUnit(static_cast<uint32_t>(p.x * 1.5), static_cast<uint32_t>(p.y * 0.8), 123);
+    const double sparkle =
+        HashUnit(static_cast<uint32_t>(p.x * 1.5), static_cast<uint32_t>(p.y * 0.8), 123);
     if (sparkle > 0.996) sky = sky + Colour{0.9, 0.9, 1.0} * ((sparkle - 0.996) / 0.004);
     return sky;
 }
@@ -116,7 +122,8 @@ Colour Heavens(Point p, Colour base, bool nearHalf) {
     for (double orbit : {48.0, 76.0, 108.0, 142.0}) {
         if ((p.y > Sun.y) != nearHalf) continue;
         const double dots = 0.5 + 0.5 * Sin(Atan2((p.y - Sun.y) / Tilt, p.x - Sun.x) * orbit * 0.5);
-        base = Over(base, Colour{0.35, 0.40, 0.65}, 0.5 * dots * Cover(OrbitDistance(p, orbit) - 0.4, 0.8));
+        base = Over(base, Colour{0.35, 0.40, 0.65},
+                    0.5 * dots * Cover(OrbitDistance(p, orbit) - 0.4, 0.8));
     }
     for (const Planet& planet : Planets) {
         if (Near(planet) != nearHalf) continue;
@@ -127,7 +134,8 @@ Colour Heavens(Point p, Colour base, bool nearHalf) {
         double lz = -Sqrt(1.0 - Tilt * Tilt) * Sin(planet.angle);
         const double l = Length(Length(lx, ly), lz);
         lx /= l, ly /= l, lz /= l;
-        if (planet.ringed) base = Over(base, planet.colour * 0.6, RingCover(p, ball, planet.radius));
+        if (planet.ringed)
+            base = Over(base, planet.colour * 0.6, RingCover(p, ball, planet.radius));
         const SphereHit hit = HitSphere(p, ball, planet.radius);
         if (hit.hit) base = ShadeSphere(hit, planet.colour, lx, ly, lz, 0.03, 0.3);
     }

@@ -133,7 +133,8 @@ IndexedPicture Quantise(const ColourImage& image, const QuantiseOptions& options
     picture.height = image.height;
     for (size_t i = 0; i < palette.size(); ++i)
         for (int c = 0; c < 3; ++c)
-            picture.palette[i][static_cast<size_t>(c)] = Component(palette[i][c], options.levelShift);
+            picture.palette[i][static_cast<size_t>(c)] =
+                Component(palette[i][c], options.levelShift);
     picture.pixels.resize(count);
     const int w = image.width;
     for (size_t i = 0; i < count; ++i) {
@@ -147,7 +148,9 @@ IndexedPicture Quantise(const ColourImage& image, const QuantiseOptions& options
         const bool last = i + static_cast<size_t>(w) >= count;
         for (int c = 0; c < 3; ++c) {
             const double error = pixel[c] - palette[static_cast<size_t>(index)][c];
-            auto spread = [&](size_t target, double share) { want[target * 3 + c] += error * share; };
+            auto spread = [&](size_t target, double share) {
+                want[target * 3 + c] += error * share;
+            };
             if (x + 1 < w) spread(i + 1, 7.0 / 16.0);
             if (last) continue;
             if (x > 0) spread(i + static_cast<size_t>(w) - 1, 3.0 / 16.0);

@@ -13,8 +13,8 @@ ColourImage Paint(int width, int height, double pixelHeight,
         Colour sum;
         for (int sy = 0; sy < SamplesY; ++sy)
             for (int sx = 0; sx < SamplesX; ++sx)
-                sum = sum + paint({x + (sx + 0.5) / SamplesX,
-                                   (y + (sy + 0.5) / SamplesY) * pixelHeight});
+                sum = sum +
+                      paint({x + (sx + 0.5) / SamplesX, (y + (sy + 0.5) / SamplesY) * pixelHeight});
         return sum * (1.0 / (SamplesX * SamplesY));
     });
     return image;
@@ -43,6 +43,8 @@ Colour ShadeSphere(const SphereHit& hit, Colour albedo, double lx, double ly, do
     return albedo * (ambient + (1.0 - ambient) * diffuse) + Colour{highlight, highlight, highlight};
 }
 
-Colour Over(Colour base, Colour top, double alpha) { return MixColour(base, top, Saturate(alpha)); }
+Colour Over(Colour base, Colour top, double alpha) {
+    return MixColour(base, top, Saturate(alpha));
+}
 
 } // namespace pictures

@@ -8,15 +8,28 @@
 #include "content/pictures/Moons.h"
 #include "content/pictures/Orrery.h"
 #include "content/pictures/StarChart.h"
+#include "resources/ResourceFile.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 
 namespace pictures {
 
+namespace {
+
+// The loader knows only where each resource starts; the last one is a 320x133 picture.
+uint32_t ResourceSize(uint32_t index) {
+    const uint32_t end = index + 1 < orv::ResourceCount ? orv::ResourceOffsets[index + 1]
+                                                        : orv::MinimumResourceFileSize;
+    return end - orv::ResourceOffsets[index];
+}
+
+} // namespace
+
 std::vector<uint8_t> BuildResourceFile() {
     const Image<SurfaceSample> surface = BuildSurface();
-    const std::array<std::vector<uint8_t>, ResourceCount> resources = {
+    const std::array<std::vector<uint8_t>, orv::ResourceCount> resources = {
         DrawLightCoords(surface), // 0
         DrawHeightPlane(surface), // 1
         DrawSunCard(),            // 2
@@ -39,11 +52,11 @@ std::vector<uint8_t> BuildResourceFile() {
         DrawDimMedallion(surface) // 19
     };
     std::vector<uint8_t> file;
-    for (int i = 0; i < ResourceCount; ++i) {
-        const auto& resource = resources[static_cast<size_t>(i)];
-        if (resource.size() != ResourceSizes[static_cast<size_t>(i)]) {
-            std::fprintf(stderr, "resource %d has %zu bytes instead of %u\n", i, resource.size(),
-                         ResourceSizes[static_cast<size_t>(i)]);
+    for (uint32_t i = 0; i < orv::ResourceCount; ++i) {
+        const auto& resource = resources[i];
+        if (resource.size() != ResourceSize(i) || file.size() != orv::ResourceOffsets[i]) {
+            std::fprintf(stderr, "resource %u has %zu bytes instead of %u\n", i, resource.size(),
+                         ResourceSize(i));
             std::exit(EXIT_FAILURE);
         }
         file.insert(file.end(), resource.begin(), resource.end());

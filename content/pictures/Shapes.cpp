@@ -33,7 +33,9 @@ double EllipseDistance(Point p, Point centre, double rx, double ry, double angle
     return (scaled - 1.0) * (rx < ry ? rx : ry);
 }
 
-double Cover(double distance, double soft) { return Saturate(0.5 - distance / soft); }
+double Cover(double distance, double soft) {
+    return Saturate(0.5 - distance / soft);
+}
 
 double CycleDistance(double t) {
     const double f = Fract(t);

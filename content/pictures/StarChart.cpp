@@ -61,11 +61,14 @@ Colour Chart(Point p, double r, const std::vector<std::vector<Star>>& groups) {
     c = Over(c, Colour{0.15, 0.25, 0.55}, 0.5 * Cover(hour - 0.35, 0.8) * (r > 23.0 ? 1.0 : 0.0));
     for (const auto& group : groups) {
         for (size_t i = 0; i + 1 < group.size(); ++i)
-            c = Over(c, Gold * 0.7, 0.8 * Cover(SegmentDistance(p, group[i].place, group[i + 1].place) - 0.45, 0.8));
+            c = Over(c, Gold * 0.7,
+                     0.8 *
+                         Cover(SegmentDistance(p, group[i].place, group[i + 1].place) - 0.45, 0.8));
     }
     for (const auto& group : groups)
         for (const Star& star : group)
-            c = Over(c, Colour{1.0, 0.95, 0.8}, Cover(CircleDistance(p, star.place, star.size), 0.9));
+            c = Over(c, Colour{1.0, 0.95, 0.8},
+                     Cover(CircleDistance(p, star.place, star.size), 0.9));
     return c;
 }
 
@@ -80,7 +83,8 @@ Colour ZodiacBand(Point p, double r) {
     c = Over(c, Gold * 0.35, Cover(degree - 0.35, 0.7) * (across > 0.7 ? 1.0 : 0.0));
     // A star in the middle of each house.
     const double middle = CycleDistance(theta / TwoPi * 12.0 + 0.5) * TwoPi / 12.0 * r;
-    c = Over(c, Colour{1.0, 0.95, 0.8}, Cover(Length(middle, (r - (ChartRadius + BandRadius) / 2.0)) - 2.2, 0.8));
+    c = Over(c, Colour{1.0, 0.95, 0.8},
+             Cover(Length(middle, (r - (ChartRadius + BandRadius) / 2.0)) - 2.2, 0.8));
     return c;
 }
 
@@ -92,8 +96,11 @@ Colour Teeth(Point p, double r, Colour base) {
 }
 
 Colour Sky(Point p) {
-    Colour c = Night * 0.6 + Colour{0.10, 0.04, 0.16} * Smoothstep(0.5, 0.9, TileFractal(p.x * 0.015, p.y * 0.015, 16, 5, 162));
-    const double sparkle = HashUnit(static_cast<uint32_t>(p.x), static_cast<uint32_t>(p.y / PixelHeight), 163);
+    Colour c =
+        Night * 0.6 + Colour{0.10, 0.04, 0.16} *
+                          Smoothstep(0.5, 0.9, TileFractal(p.x * 0.015, p.y * 0.015, 16, 5, 162));
+    const double sparkle =
+        HashUnit(static_cast<uint32_t>(p.x), static_cast<uint32_t>(p.y / PixelHeight), 163);
     if (sparkle > 0.993) c = c + Colour{0.8, 0.8, 0.9} * ((sparkle - 0.993) / 0.007);
     return c;
 }

@@ -20,7 +20,9 @@ struct Relief {
     Colour albedo;
 };
 
-Relief Higher(const Relief& a, const Relief& b) { return b.height > a.height ? b : a; }
+Relief Higher(const Relief& a, const Relief& b) {
+    return b.height > a.height ? b : a;
+}
 
 constexpr Colour Enamel = {0.10, 0.12, 0.34};
 constexpr Colour DarkBrass = {0.52, 0.36, 0.14};
@@ -28,10 +30,10 @@ constexpr Colour Brass = {0.78, 0.60, 0.27};
 constexpr Colour SunGold = {1.00, 0.68, 0.22};
 
 struct Planet {
-    double orbit;    // distance from the centre
-    double angle;    // radians, clockwise from the right
-    double radius;   // of its dome
-    bool ringed;     // carries a flat ring
+    double orbit;  // distance from the centre
+    double angle;  // radians, clockwise from the right
+    double radius; // of its dome
+    bool ringed;   // carries a flat ring
     Colour albedo;
 };
 
@@ -83,7 +85,8 @@ Relief Plate(double r, double theta) {
         const double line = 1.0 - Smoothstep(0.0, 0.04, CycleDistance(theta / TwoPi * 12.0));
         engraving = 0.25 + 0.75 * line;
     }
-    for (double orbit : Orbits) engraving += Smoothstep(1.6, 0.0, r > orbit ? r - orbit : orbit - r);
+    for (double orbit : Orbits)
+        engraving += Smoothstep(1.6, 0.0, r > orbit ? r - orbit : orbit - r);
     engraving = Saturate(engraving);
     return {6.0 + 0.6 * engraving, engraving, Brass * (1.0 - 0.25 * engraving)};
 }

@@ -1,0 +1,189 @@
+// Checks the generated kalimbra.ns against the layout the show's loader relies on, and the
+// properties the scenes need from its pictures.
+#include "content/pictures/ResourceFile.h"
+#include "resources/Picture.h"
+#include "resources/ResourceFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> ReadFile(const char* name) {
+    std::vector<uint8_t> bytes;
+    std::FILE* file = std::fopen(name, "rb");
+    if (file == nullptr) return bytes;
+    uint8_t buffer[65536];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    std::fclose(file);
+    return bytes;
+}
+
+class ResourceFileTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        file_ = new std::vector<uint8_t>(ReadFile(orv::ResourceFileName));
+    }
+    static void TearDownTestSuite() { delete file_; }
+
+    static const uint8_t* Resource(uint32_t index) {
+        return file_->data() + orv::ResourceOffsets[index];
+    }
+    static uint32_t Size(uint32_t index) {
+        const uint32_t end = index + 1 < orv::ResourceCount ? orv::ResourceOffsets[index + 1]
+                                                            : static_cast<uint32_t>(file_->size());
+        return end - orv::ResourceOffsets[index];
+    }
+    // One plane of a 256x256 light map as the show converts it.
+    static std::vector<uint8_t> MapPlanes(uint32_t index, uint8_t shift) {
+        std::vector<uint8_t> planes(3 * 65536);
+        orv::PlaneShift = shift;
+        orv::PictureToPlanes(Resource(index), planes.data(), 65536);
+        return planes;
+    }
+
+    static std::vector<uint8_t>* file_;
+};
+
+std::vector<uint8_t>* ResourceFileTest::file_ = nullptr;
+
+struct PictureCase {
+    uint32_t index;
+    uint16_t width;
+    uint16_t height;
+};
+
+constexpr PictureCase Pictures[] = {
+    {10, 256, 256}, {11, 320, 133}, {12, 320, 133}, {13, 256, 256}, {15, 256, 256},
+    {16, 320, 200}, {17, 256, 256}, {18, 256, 256}, {19, 320, 133},
+};
+
+TEST_F(ResourceFileTest, HasExactlyTheLoadersLayout) {
+    ASSERT_EQ(file_->size(), orv::MinimumResourceFileSize) << "kalimbra.ns missing or resized";
+    constexpr uint32_t RawSizes[][2] = {{0, 170240}, {1, 42560}, {2, 16000}, {3, 16000},
+                                        {4, 16000},  {5, 16000}, {6, 16384}, {7, 16384},
+                                        {8, 16384},  {9, 16384}, {14, 65536}};
+    for (const auto& [index, size] : RawSizes) EXPECT_EQ(Size(index), size) << "resource " << index;
+    for (const PictureCase& p : Pictures)
+        EXPECT_EQ(Size(p.index), 778u + p.width * p.height) << "resource " << p.index;
+}
+
+TEST_F(ResourceFileTest, PicturesHaveRixHeadersAndSixBitPalettes) {
+    ASSERT_EQ(file_->size(), orv::MinimumResourceFileSize);
+    for (const PictureCase& p : Pictures) {
+        const uint8_t* r = Resource(p.index);
+        SCOPED_TRACE(p.index);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(r), 4), "RIX3");
+        EXPECT_EQ(r[4] | r[5] << 8, p.width);
+        EXPECT_EQ(r[6] | r[7] << 8, p.height);
+        EXPECT_EQ(r[8], 0xaf);
+        EXPECT_EQ(r[9], 0);
+        for (uint32_t i = 0; i < 768; ++i) ASSERT_LE(r[orv::PicturePaletteOffset + i], 63) << i;
+    }
+}
+
+TEST_F(ResourceFileTest, BackdropUsesOnlyColoursBelowTheOverlayEntries) {
+    ASSERT_EQ(file_->size(), orv::MinimumResourceFileSize);
+    const uint8_t* pixels = Resource(16) + orv::PicturePixelOffset;
+    for (uint32_t i = 0; i < 320 * 200; ++i) ASSERT_LE(pixels[i], 190) << "pixel " << i;
+}
+
+// Mean absolute difference between neighbouring texels inside a 256x256 plane, and across its
+// right and bottom edges (where the show wraps to column 0 and row 0).
+struct EdgeDifferences {
+    double inside;
+    double acrossColumns;
+    double acrossRows;
+};
+
+EdgeDifferences MeasureEdges(const uint8_t* plane) {
+    auto at = [plane](int x, int y) {
+        return static_cast<int>(plane[(y & 255) * 256 + (x & 255)]);
+    };
+    double inside = 0, columns = 0, rows = 0;
+    for (int a = 0; a < 256; ++a) {
+        for (int b = 0; b < 255; ++b) {
+            inside += std::abs(at(b, a) - at(b + 1, a)) + std::abs(at(a, b) - at(a, b + 1));
+        }
+        columns += std::abs(at(255, a) - at(0, a));
+        rows += std::abs(at(a, 255) - at(a, 0));
+    }
+    return {inside / (2.0 * 256 * 255), columns / 256, rows / 256};
+}
+
+void ExpectTiles(const uint8_t* plane) {
+    const EdgeDifferences d = MeasureEdges(plane);
+    // An edge that does not continue the picture differs by far more than neighbours do.
+    EXPECT_LE(d.acrossColumns, 2.0 * d.inside + 0.25);
+    EXPECT_LE(d.acrossRows, 2.0 * d.inside + 0.25);
+}
+
+TEST_F(ResourceFileTest, WrappingMapsTileSeamlessly) {
+    ASSERT_EQ(file_->size(), orv::MinimumResourceFileSize);
+    for (const uint32_t index : {10u, 13u, 15u, 17u, 18u}) {
+        SCOPED_TRACE(index);
+        const std::vector<uint8_t> planes = MapPlanes(index, 0);
+        for (int c = 0; c < 3; ++c) ExpectTiles(planes.data() + c * 65536);
+    }
+    SCOPED_TRACE(14);
+    ExpectTiles(Resource(14));
+}
+
+TEST_F(ResourceFileTest, EdgeMeasureCatchesAMapThatDoesNotTile) {
+    std::vector<uint8_t> ramp(65536);
+    for (int i = 0; i < 65536; ++i) ramp[i] = static_cast<uint8_t>(i & 255); // 0..255 across
+    const EdgeDifferences d = MeasureEdges(ramp.data());
+    EXPECT_GT(d.acrossColumns, 2.0 * d.inside + 0.25);
+}
+
+TEST_F(ResourceFileTest, LightMapsAreMostlyDarkAtTheShiftsTheShowUses) {
+    ASSERT_EQ(file_->size(), orv::MinimumResourceFileSize);
+    // Resources 10 and 13 are loaded with PlaneShift 2, the others with 3.
+    const std::pair<uint32_t, uint8_t> maps[] = {{10, 2}, {13, 2}, {15, 3}, {17, 3}, {18, 3}};
+    for (const auto& [index, shift] : maps) {
+        const std::vector<uint8_t> planes = MapPlanes(index, shift);
+        const int top = 63 >> shift;
+        int dark = 0;
+        for (int i = 0; i < 65536; ++i) {
+            const int brightest = std::max({planes[i], planes[65536 + i], planes[131072 + i]});
+            dark += brightest * 3 <= top;
+        }
+        EXPECT_GT(dark, 65536 / 2) << "resource " << index << " is bright over most of its area";
+    }
+}
+
+TEST_F(ResourceFileTest, BumpReliefIsASmallNonNegativeDifference) {
+    ASSERT_EQ(file_->size(), orv::MinimumResourceFileSize);
+    const uint8_t* p1 = Resource(0) + 42560;
+    const uint8_t* p2 = p1 + 42560;
+    int relief = 0;
+    for (uint32_t i = 0; i < 42560; ++i) {
+        const auto d = static_cast<uint8_t>(p1[i] - p2[i]);
+        // A difference read as negative would brighten the bump light instead of shaping it.
+        ASSERT_LT(d, 64) << "pixel " << i;
+        relief += d > 0;
+    }
+    EXPECT_GT(relief, 42560 / 4) << "too little of the surface carries relief";
+}
+
+TEST_F(ResourceFileTest, TilesMixTransparentGroundWithVisibleInk) {
+    ASSERT_EQ(file_->size(), orv::MinimumResourceFileSize);
+    for (uint32_t index = 2; index <= 5; ++index) {
+        const uint8_t* tile = Resource(index);
+        int ink = 0;
+        for (uint32_t i = 0; i < 16000; ++i) ink += tile[i] >= 8;
+        EXPECT_GT(ink, 16000 / 10) << "resource " << index;
+        EXPECT_LT(ink, 16000 * 6 / 10) << "resource " << index;
+    }
+}
+
+TEST_F(ResourceFileTest, GeneratorRepeatsTheSameBytes) {
+    EXPECT_TRUE(pictures::BuildResourceFile() == *file_);
+}
+
+} // namespace
