@@ -1,0 +1,7 @@
+#include "geometry/TriangleInput.h"
+
+namespace orv {
+
+TriangleVertices TriangleInput;
+
+} // namespace orv
