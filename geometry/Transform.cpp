@@ -9,6 +9,7 @@ int32_t AngleX, AngleY, AngleZ;
 int32_t DepthOffset;
 int32_t ScreenOffsetX, ScreenOffsetY;
 int32_t ScreenX, ScreenY;
+int32_t CornerScreenX[4], CornerScreenY[4];
 
 namespace {
 

@@ -16,6 +16,8 @@ extern int32_t DepthOffset;
 extern int32_t ScreenOffsetX, ScreenOffsetY;
 // The projected pixel position.
 extern int32_t ScreenX, ScreenY;
+// The projected corners of the last picture quad or tunnel panel drawn.
+extern int32_t CornerScreenX[4], CornerScreenY[4];
 
 // Each rotation turns the two coordinates it changes by its angle, both from their old values,
 // flooring by the 2048 scale.
