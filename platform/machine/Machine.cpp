@@ -39,6 +39,11 @@ void WriteStdout(std::string_view text) {
 
 Machine::Machine(MachineConfig config)
     : config_(std::move(config)), pic(ports), pit(ports, scheduler, [this] { pic.Raise(0); }),
+      gf1(
+          config_.ultraSound, ports, scheduler, [this] { pic.Raise(config_.ultraSound.irq & 15); },
+          [this](const int16_t* frames, uint32_t count, uint32_t rate) {
+              if (audio) audio->Write(frames, count, rate);
+          }),
       keyboard(ports), vga(ports, [this] { FrameDrawn(); }), memory(config_.extendedLimit),
       dos(memory, config_.environment, config_.output ? config_.output : WriteStdout,
           config_.keys ? config_.keys : ReadTerminalKey),

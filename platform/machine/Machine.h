@@ -7,6 +7,7 @@
 #include "platform/machine/AudioSink.h"
 #include "platform/machine/Dos.h"
 #include "platform/machine/FileTable.h"
+#include "platform/machine/Gf1.h"
 #include "platform/machine/Keyboard.h"
 #include "platform/machine/Memory.h"
 #include "platform/machine/Pic.h"
@@ -38,6 +39,7 @@ struct MachineConfig {
     Dos::Output output;  // default: standard output
     Dos::KeySource keys; // default: the terminal
     uint64_t extendedLimit = 64u << 20;
+    UltraSoundSettings ultraSound;
 };
 
 // Thrown by PlatformExit; whoever runs the show catches it and leaves with `status`.
@@ -91,6 +93,7 @@ class Machine {
     PortBus ports;
     Pic pic;
     Pit pit;
+    Gf1 gf1;
     Keyboard keyboard;
     Vga vga;
     Memory memory;
