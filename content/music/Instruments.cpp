@@ -1,0 +1,285 @@
+#include "content/music/Instruments.h"
+
+#include <cmath>
+
+namespace orv::music {
+namespace {
+
+// A sound that plays once: `voice(t)` gives the level at t seconds, called in order. A note C-4
+// plays it at the rate it was made at; the last 10 ms fade so that it ends on silence.
+template <typename Voice>
+Sound OneShot(const std::string& name, double rate, double seconds, uint8_t volume, Voice voice) {
+    Sound sound;
+    sound.name = name;
+    sound.middleCRate = static_cast<uint16_t>(rate);
+    sound.volume = volume;
+    auto count = static_cast<uint32_t>(rate * seconds);
+    auto fade = static_cast<uint32_t>(rate * 0.01);
+    for (uint32_t i = 0; i < count; ++i) {
+        float level = voice(i / rate);
+        if (i + fade > count) level *= static_cast<float>(count - i) / fade;
+        sound.wave.push_back(level);
+    }
+    return sound;
+}
+
+// The tuned one-shots are made at this rate with middle C as their pitch, so they play in tune
+// at the notes written.
+constexpr double TunedRate = MiddleC * 64;
+
+Sound Kick() {
+    double phase = 0;
+    Noise noise(11);
+    return OneShot("kick", 16000, 0.42, 60, [=](double t) mutable {
+        double pitch = 46 + 120 * std::exp(-t / 0.028);
+        phase += 2 * Pi * pitch / 16000;
+        double body = std::sin(phase) * (t < 0.05 ? 1.0 : std::exp(-(t - 0.05) / 0.12));
+        double click = noise.Next() * std::exp(-t / 0.003) * 0.5;
+        return static_cast<float>(std::tanh(1.6 * (body + click)));
+    });
+}
+
+Sound Snare() {
+    double phase1 = 0, phase2 = 0;
+    Noise noise(23);
+    StateVariable filter;
+    return OneShot("snare", 16000, 0.32, 44, [=](double t) mutable {
+        phase1 += 2 * Pi * 186 / 16000;
+        phase2 += 2 * Pi * 334 / 16000;
+        double tone = (std::sin(phase1) + 0.5 * std::sin(phase2)) * std::exp(-t / 0.045);
+        float hiss = filter.Step(noise.Next(), 3800, 0.7f, 16000).band;
+        return static_cast<float>(0.6 * tone + 1.3 * hiss * std::exp(-t / 0.085));
+    });
+}
+
+// Six detuned square waves through a high-pass: the metallic body of hats and cymbals.
+class MetalVoice {
+  public:
+    explicit MetalVoice(double scale) : scale_(scale) {}
+    float Next(double t, float rate) {
+        static constexpr double Ratios[] = {205.3, 304.4, 369.6, 522.7, 540.0, 800.0};
+        double sum = 0;
+        for (double f : Ratios) sum += std::sin(2 * Pi * f * scale_ * t) > 0 ? 1 : -1;
+        return filter_.HighPass(static_cast<float>(sum / 6), 6000, rate);
+    }
+
+  private:
+    double scale_;
+    OnePole filter_;
+};
+
+Sound Hat(const std::string& name, double seconds, double tau, uint8_t volume) {
+    MetalVoice metal(1.7);
+    Noise noise(37);
+    OnePole high;
+    return OneShot(name, 22222, seconds, volume, [=](double t) mutable {
+        float hiss = high.HighPass(noise.Next(), 7000, 22222);
+        return static_cast<float>((0.7 * metal.Next(t, 22222) + hiss) * std::exp(-t / tau));
+    });
+}
+
+Sound Clap() {
+    Noise noise(41);
+    StateVariable filter;
+    return OneShot("clap", 16000, 0.36, 40, [=](double t) mutable {
+        double bursts = 0;
+        for (double start : {0.0, 0.011, 0.022})
+            if (t >= start) bursts += std::exp(-(t - start) / 0.004);
+        double tail = t >= 0.022 ? 0.6 * std::exp(-(t - 0.022) / 0.09) : 0;
+        return filter.Step(noise.Next(), 1300, 1.6f, 16000).band *
+               static_cast<float>(bursts + tail);
+    });
+}
+
+// A pitched drum at middle C; its pitch falls from a fifth above.
+Sound Tom() {
+    double phase = 0;
+    Noise noise(53);
+    return OneShot("tom", TunedRate, 0.5, 44, [=](double t) mutable {
+        double pitch = MiddleC * 0.5 * (1 + 0.5 * std::exp(-t / 0.06));
+        phase += 2 * Pi * pitch / TunedRate;
+        double body = std::sin(phase + 0.4 * std::sin(2 * phase)) * std::exp(-t / 0.16);
+        return static_cast<float>(body + 0.2 * noise.Next() * std::exp(-t / 0.01));
+    });
+}
+
+Sound Crash() {
+    MetalVoice metal(2.3);
+    Noise noise(61);
+    OnePole high;
+    return OneShot("crash", 22222, 1.7, 30, [=](double t) mutable {
+        float hiss = high.HighPass(noise.Next(), 4000, 22222);
+        double envelope = std::min(1.0, t / 0.004) * std::exp(-t / 0.55);
+        return static_cast<float>((0.6 * metal.Next(t, 22222) + hiss) * envelope);
+    });
+}
+
+// Saw and a touch of square through a low-pass that closes over the attack: a round, plucked bass.
+Sound Bass() {
+    LoopedTone tone;
+    tone.loopLength = 512;
+    tone.voiceCycles = {4};
+    tone.attack = 3072;
+    uint32_t attack = tone.attack;
+    tone.spectrum = [attack](int h, uint32_t t) {
+        double open = 1.0 - static_cast<double>(t) / attack;
+        double cutoff = 4.5 + 20 * open * open * open;
+        double saw = 1.0 / h + (h % 2 ? 0.4 / h : 0);
+        double sub = h == 1 ? 0.6 : 0;
+        return static_cast<float>((saw + sub) / std::sqrt(1 + std::pow(h / cutoff, 6)));
+    };
+    Sound sound = MakeLoopedTone("bass", tone);
+    sound.volume = 40;
+    return sound;
+}
+
+// Three saws, a few cents apart, whose beating repeats once per loop.
+Sound Pad() {
+    LoopedTone tone;
+    tone.loopLength = 16384;
+    tone.voiceCycles = {256, 255, 257};
+    tone.spectrum = [](int h, uint32_t) {
+        return static_cast<float>(1.0 / h / std::sqrt(1 + std::pow(h / 7.0, 4)));
+    };
+    Sound sound = MakeLoopedTone("pad", tone);
+    sound.volume = 20;
+    return sound;
+}
+
+// Harmonics shaped by the formants of an open vowel, around A-3.
+Sound Choir() {
+    LoopedTone tone;
+    tone.loopLength = 16384;
+    tone.voiceCycles = {256, 255, 257};
+    tone.spectrum = [](int h, uint32_t) {
+        double f = h * MiddleC * 0.84;
+        auto peak = [f](double centre, double width) {
+            return std::exp(-(f - centre) * (f - centre) / (width * width));
+        };
+        double formants = peak(700, 180) + 0.7 * peak(1150, 220) + 0.25 * peak(2600, 350) + 0.05;
+        return static_cast<float>(formants / std::sqrt(h));
+    };
+    Sound sound = MakeLoopedTone("choir", tone);
+    sound.volume = 20;
+    return sound;
+}
+
+// Pulse-like lead: strong odd harmonics, a bright attack that settles, two voices slightly apart.
+Sound Lead() {
+    LoopedTone tone;
+    tone.loopLength = 8192;
+    tone.voiceCycles = {256, 257};
+    tone.attack = 1536;
+    uint32_t attack = tone.attack;
+    tone.spectrum = [attack](int h, uint32_t t) {
+        double open = 1.0 - static_cast<double>(t) / attack;
+        double cutoff = 9 + 14 * open * open;
+        double pulse = (h % 2 ? 1.0 : 0.3) / h;
+        return static_cast<float>(pulse / std::sqrt(1 + std::pow(h / cutoff, 4)));
+    };
+    Sound sound = MakeLoopedTone("lead", tone);
+    sound.volume = 30;
+    return sound;
+}
+
+// Harmonics that die away faster the higher they are: a plucked string.
+Sound Pluck() {
+    return OneShot("pluck", TunedRate, 0.6, 28, [](double t) {
+        double sum = 0;
+        for (int h = 1; h <= 16; ++h)
+            sum += std::sin(2 * Pi * h * MiddleC * t + h) / h *
+                   std::exp(-t * (1 + 0.15 * h * h) / 0.35);
+        return static_cast<float>(sum);
+    });
+}
+
+// Inharmonic partials of a struck bar, each with its own decay.
+Sound Bell() {
+    struct Partial {
+        double ratio, gain, tau;
+    };
+    static constexpr Partial Partials[] = {{1.0, 1.0, 0.9},  {2.0, 0.5, 0.6},   {2.76, 0.6, 0.45},
+                                           {4.07, 0.3, 0.3}, {5.43, 0.25, 0.2}, {6.8, 0.15, 0.12}};
+    return OneShot("bell", TunedRate, 1.3, 30, [](double t) {
+        double sum = 0;
+        for (const Partial& p : Partials)
+            sum += p.gain * std::sin(2 * Pi * p.ratio * MiddleC * t) * std::exp(-t / p.tau);
+        return static_cast<float>(sum * std::min(1.0, t / 0.002));
+    });
+}
+
+// A minor triad on middle C, struck and closing: the dark section's stab.
+Sound Stab() {
+    return OneShot("stab", TunedRate, 0.5, 34, [](double t) {
+        double cutoff = 3 + 18 * std::exp(-t / 0.07);
+        double sum = 0;
+        for (double interval : {0.0, 3.0, 7.0, 12.0}) {
+            double f = MiddleC * std::pow(2.0, interval / 12);
+            for (int h = 1; h * f < 6000; ++h)
+                sum += std::sin(2 * Pi * h * f * t) / h / std::sqrt(1 + std::pow(h / cutoff, 4));
+        }
+        return static_cast<float>(sum * std::exp(-t / 0.18));
+    });
+}
+
+// Band-passed noise that loops: run the filter twice round the same noise so that its state at
+// the loop end matches the start. Risers and sweeps pitch it with portamento.
+Sound NoiseLoop() {
+    constexpr uint32_t Length = 8192;
+    Noise noise(71);
+    std::vector<float> raw(Length);
+    for (float& v : raw) v = noise.Next();
+    StateVariable filter;
+    Sound sound;
+    sound.name = "noise";
+    sound.middleCRate = 16000;
+    sound.volume = 24;
+    for (int pass = 0; pass < 2; ++pass)
+        for (float v : raw) {
+            float out = filter.Step(v, 2500, 1.2f, 16000).band;
+            if (pass == 1) sound.wave.push_back(out);
+        }
+    for (uint32_t i = 0; i < LoopOverrun; ++i) sound.wave.push_back(sound.wave[i]);
+    sound.loopEnd = Length;
+    return sound;
+}
+
+// A struck sheet of metal: clustered inharmonic partials with a noisy strike.
+Sound MetalHit() {
+    Noise noise(83);
+    StateVariable filter;
+    return OneShot("metal", TunedRate, 1.0, 30, [=](double t) mutable {
+        static constexpr double Ratios[] = {1.0, 1.47, 2.09, 2.56, 3.19, 4.11, 5.33};
+        double sum = 0;
+        for (double r : Ratios)
+            sum += std::sin(2 * Pi * r * MiddleC * 0.5 * t + r) * std::exp(-t * r / 0.9);
+        float strike = filter.Step(noise.Next(), 2000, 2.0f, static_cast<float>(TunedRate)).band;
+        return static_cast<float>(0.4 * sum + strike * std::exp(-t / 0.03));
+    });
+}
+
+} // namespace
+
+std::vector<Instrument> MakeInstruments() {
+    std::vector<Sound> sounds = {Kick(),
+                                 Snare(),
+                                 Hat("hat", 0.09, 0.018, 22),
+                                 Hat("openhat", 0.5, 0.14, 20),
+                                 Clap(),
+                                 Tom(),
+                                 Crash(),
+                                 Bass(),
+                                 Pad(),
+                                 Choir(),
+                                 Lead(),
+                                 Pluck(),
+                                 Bell(),
+                                 Stab(),
+                                 NoiseLoop(),
+                                 MetalHit()};
+    std::vector<Instrument> instruments;
+    for (const Sound& sound : sounds) instruments.push_back(ToInstrument(sound));
+    return instruments;
+}
+
+} // namespace orv::music

@@ -1,0 +1,242 @@
+#include "content/music/Score.h"
+
+#include <algorithm>
+#include <sstream>
+#include <stdexcept>
+
+namespace orv::music {
+namespace {
+
+// The effects the player carries out; anything else in the score is a mistake.
+constexpr std::string_view PlayedEffects = "ABCDEFGHJKLOQST";
+
+struct Parser {
+    const std::vector<std::string>& instrumentNames;
+    Song song;
+    Pattern* current = nullptr;
+    int lineNumber = 0;
+
+    [[noreturn]] void Fail(const std::string& what) const {
+        throw std::runtime_error("score line " + std::to_string(lineNumber) + ": " + what);
+    }
+
+    int Number(const std::string& text, int low, int high) const {
+        std::size_t used = 0;
+        int value = 0;
+        try {
+            value = std::stoi(text, &used);
+        } catch (const std::exception&) {
+            Fail("not a number: " + text);
+        }
+        if (used != text.size() || value < low || value > high)
+            Fail("number out of range " + std::to_string(low) + "-" + std::to_string(high) + ": " +
+                 text);
+        return value;
+    }
+
+    int ChannelIndex(const std::string& name) const {
+        for (std::size_t i = 0; i < song.channels.size(); ++i)
+            if (song.channels[i].name == name) return static_cast<int>(i);
+        Fail("unknown channel " + name);
+    }
+
+    int PatternIndex(const std::string& name) const {
+        for (std::size_t i = 0; i < song.patterns.size(); ++i)
+            if (song.patterns[i].name == name) return static_cast<int>(i);
+        Fail("unknown pattern " + name);
+    }
+
+    uint8_t InstrumentNumber(const std::string& name) const {
+        if (name == "-") return 0;
+        auto found = std::find(instrumentNames.begin(), instrumentNames.end(), name);
+        if (found == instrumentNames.end()) Fail("unknown instrument " + name);
+        return static_cast<uint8_t>(found - instrumentNames.begin() + 1);
+    }
+
+    uint8_t NoteByte(const std::string& name) const {
+        if (name == "x") return 0x40;
+        if (name == "^") return NoteCut;
+        static constexpr std::string_view Names[] = {"C-", "C#", "D-", "D#", "E-", "F-",
+                                                     "F#", "G-", "G#", "A-", "A#", "B-"};
+        if (name.size() != 3 || name[2] < '0' || name[2] > '7') Fail("bad note " + name);
+        for (int semitone = 0; semitone < 12; ++semitone)
+            if (name.compare(0, 2, Names[semitone]) == 0)
+                return static_cast<uint8_t>((name[2] - '0') << 4 | semitone);
+        Fail("bad note " + name);
+    }
+
+    // Fills `cell` from one token; returns whether the effect repeats ("~").
+    bool ReadToken(std::string token, uint8_t instrument, Cell& cell) const {
+        bool repeats = !token.empty() && token.back() == '~';
+        if (repeats) token.pop_back();
+        std::size_t slash = token.find('/');
+        if (slash != std::string::npos) {
+            std::string effect = token.substr(slash + 1);
+            token.resize(slash);
+            if (effect.size() != 3 || PlayedEffects.find(effect[0]) == std::string_view::npos)
+                Fail("bad or unplayed effect " + effect);
+            cell.effect = static_cast<uint8_t>(effect[0] - 'A' + 1);
+            try {
+                std::size_t used = 0;
+                cell.parameter = static_cast<uint8_t>(std::stoi(effect.substr(1), &used, 16));
+                if (used != 2) Fail("bad effect parameter " + effect);
+            } catch (const std::logic_error&) {
+                Fail("bad effect parameter " + effect);
+            }
+        }
+        std::size_t colon = token.find(':');
+        if (colon != std::string::npos) {
+            cell.volume = static_cast<uint8_t>(Number(token.substr(colon + 1), 0, 64));
+            token.resize(colon);
+        }
+        if (!token.empty()) {
+            if (instrument == 0 && token != "^") Fail("note without instrument");
+            cell.note = NoteByte(token);
+            if (cell.note != NoteCut) cell.instrument = instrument;
+        }
+        if (repeats && cell.effect == 0) Fail("\"~\" without effect");
+        return repeats;
+    }
+
+    void PlaceLine(const std::string& head, const std::string& body) {
+        if (!current) Fail("notes outside a pattern");
+        std::istringstream words(head);
+        std::string channelName, instrumentName, stepText;
+        words >> channelName >> instrumentName >> stepText;
+        int channel = ChannelIndex(channelName);
+        uint8_t instrument = InstrumentNumber(instrumentName);
+        int start = 0;
+        if (std::size_t at = stepText.find('@'); at != std::string::npos) {
+            start = Number(stepText.substr(at + 1), 0, current->rows - 1);
+            stepText.resize(at);
+        }
+        int step = Number(stepText, 1, PatternRows);
+
+        std::vector<std::string> tokens;
+        std::istringstream tokenStream(body);
+        for (std::string token; tokenStream >> token;) tokens.push_back(token);
+        bool cycle = !tokens.empty() && tokens.back() == "*";
+        if (cycle) tokens.pop_back();
+        if (tokens.empty()) Fail("no tokens");
+        if (!cycle && start + (static_cast<int>(tokens.size()) - 1) * step >= current->rows)
+            Fail("tokens run past the pattern's end");
+
+        // Rows taken by tokens other than ".", to know how far a "~" reaches.
+        std::vector<std::pair<int, const std::string*>> placed;
+        for (int i = 0, row = start; row < current->rows; ++i, row += step) {
+            if (!cycle && i >= static_cast<int>(tokens.size())) break;
+            const std::string& token = tokens[i % tokens.size()];
+            if (token != ".") placed.emplace_back(row, &token);
+        }
+        uint8_t lineVolume = NoVolume;
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            int row = placed[i].first;
+            if (*placed[i].second == "-") continue;
+            Cell token;
+            bool repeats = ReadToken(*placed[i].second, instrument, token);
+            Cell& cell = current->cells[row][channel];
+            if (token.note != NoNote) {
+                cell.note = token.note;
+                cell.instrument = token.instrument;
+            }
+            if (token.volume != NoVolume) lineVolume = token.volume;
+            if (token.volume != NoVolume || (token.instrument != 0 && lineVolume != NoVolume))
+                cell.volume = lineVolume;
+            if (token.effect != 0) {
+                cell.effect = token.effect;
+                cell.parameter = token.parameter;
+            }
+            if (!repeats) continue;
+            int until = i + 1 < placed.size() ? placed[i + 1].first : current->rows;
+            for (int r = row + 1; r < until; ++r) {
+                current->cells[r][channel].effect = token.effect;
+                current->cells[r][channel].parameter = token.parameter;
+            }
+        }
+    }
+
+    void Statement(const std::string& line) {
+        std::istringstream words(line);
+        std::string keyword;
+        words >> keyword;
+        if (keyword == "channel") {
+            std::string slot, name, side;
+            words >> slot >> name >> side;
+            if (Number(slot, 0, 15) != static_cast<int>(song.channels.size()))
+                Fail("channels must be declared in slot order");
+            if (side != "left" && side != "right") Fail("side must be left or right");
+            song.channels.push_back({name, side == "right"});
+        } else if (keyword == "pattern") {
+            std::string name, rows, from, source;
+            words >> name >> rows >> from >> source;
+            Pattern pattern;
+            if (from == "from") {
+                pattern = song.patterns[PatternIndex(source)];
+            } else {
+                if (!from.empty()) Fail("expected \"from\"");
+                pattern.cells.assign(PatternRows, std::vector<Cell>(song.channels.size()));
+            }
+            pattern.name = name;
+            pattern.rows = Number(rows, 1, PatternRows);
+            for (int row = pattern.rows; row < PatternRows; ++row)
+                pattern.cells[row].assign(song.channels.size(), Cell{});
+            song.patterns.push_back(pattern);
+            current = &song.patterns.back();
+        } else if (keyword == "clear") {
+            std::string name;
+            words >> name;
+            if (!current) Fail("clear outside a pattern");
+            int channel = ChannelIndex(name);
+            for (auto& row : current->cells) row[channel] = Cell{};
+        } else if (keyword == "order") {
+            current = nullptr;
+            for (std::string name; words >> name;)
+                song.order.push_back(static_cast<uint8_t>(PatternIndex(name)));
+        } else {
+            std::size_t colon = line.find(':');
+            if (colon == std::string::npos) Fail("unknown statement " + keyword);
+            PlaceLine(line.substr(0, colon), line.substr(colon + 1));
+        }
+    }
+
+    // A pattern shorter than 64 rows ends with a break on a channel with a free effect column.
+    void AddBreaks() {
+        for (Pattern& pattern : song.patterns) {
+            if (pattern.rows == PatternRows) continue;
+            auto& last = pattern.cells[pattern.rows - 1];
+            auto free = std::find_if(last.begin(), last.end(),
+                                     [](const Cell& cell) { return cell.effect == 0; });
+            if (free == last.end())
+                throw std::runtime_error("pattern " + pattern.name + ": no room for its break");
+            free->effect = 'C' - 'A' + 1;
+            free->parameter = 0;
+        }
+    }
+};
+
+// "#" starts a comment at the start of a line or after a blank; inside a note it is a sharp.
+std::string WithoutComment(const std::string& line) {
+    for (std::size_t i = 0; i < line.size(); ++i)
+        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t'))
+            return line.substr(0, i);
+    return line;
+}
+
+} // namespace
+
+Song ParseScore(const std::string& text, const std::vector<std::string>& instrumentNames) {
+    Parser parser{instrumentNames, {}, nullptr, 0};
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        ++parser.lineNumber;
+        line = WithoutComment(line);
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        parser.Statement(line);
+    }
+    parser.AddBreaks();
+    if (parser.song.order.empty()) throw std::runtime_error("score has no order list");
+    if (parser.song.patterns.size() > 250) throw std::runtime_error("score has too many patterns");
+    return parser.song;
+}
+
+} // namespace orv::music

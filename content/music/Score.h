@@ -1,0 +1,60 @@
+// The song as a text score, read into patterns of cells.
+//
+// The score is line based; "#" after a blank starts a comment. Its statements:
+//
+//   channel <slot> <name> <left|right>     declares a module channel (slots 0.. in order)
+//   pattern <name> <rows> [from <name>]    starts a pattern of 1-64 rows, optionally a copy
+//   <channel> <instrument|-> <step>[@<row>]: <tokens>
+//                                          places tokens every <step> rows from <row> (default 0)
+//   clear <channel>                        empties a channel of the current pattern
+//   order <pattern> ...                    appends to the order list
+//
+// Tokens: "." leaves a row alone; "-" too, but ends a "~" before it; a final "*" repeats the tokens
+// to the end of the pattern. Otherwise a token is [note][:volume][/effect][~]: the note is "x"
+// (C-4), "^" (cut) or a tracker name such as "C-4" or "F#2", and carries the line's instrument; the
+// volume is decimal 0-64 and stays in force for the line's later notes; the effect is a letter and
+// two hex digits ("D1F"); a trailing "~" repeats the effect on every row up to the line's next
+// token. A pattern shorter than 64 rows gets a break on its last row.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orv::music {
+
+inline constexpr int PatternRows = 64;
+inline constexpr uint8_t NoNote = 255;
+inline constexpr uint8_t NoteCut = 254;
+inline constexpr uint8_t NoVolume = 255;
+
+struct Cell {
+    uint8_t note = NoNote;
+    uint8_t instrument = 0; // 1-based, 0 none
+    uint8_t volume = NoVolume;
+    uint8_t effect = 0; // 1-26 for A-Z, 0 none
+    uint8_t parameter = 0;
+};
+
+struct Channel {
+    std::string name;
+    bool right = false;
+};
+
+struct Pattern {
+    std::string name;
+    int rows = PatternRows;
+    std::vector<std::vector<Cell>> cells; // [row][channel], always 64 rows
+};
+
+struct Song {
+    std::vector<Channel> channels;
+    std::vector<Pattern> patterns;
+    std::vector<uint8_t> order; // pattern indices
+};
+
+// Reads a score; instruments are named by `instrumentNames` (1-based in order). Throws
+// std::runtime_error naming the line on any mistake.
+Song ParseScore(const std::string& text, const std::vector<std::string>& instrumentNames);
+
+} // namespace orv::music

@@ -1,0 +1,80 @@
+#include "content/music/Synth.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orv::music {
+
+float Noise::Next() {
+    state_ = state_ * 1664525u + 1013904223u;
+    return static_cast<float>(static_cast<int32_t>(state_)) / 2147483648.0f;
+}
+
+float OnePole::LowPass(float in, float cutoffHz, float rate) {
+    float k = 1.0f - std::exp(static_cast<float>(-2.0 * Pi) * cutoffHz / rate);
+    state_ += k * (in - state_);
+    return state_;
+}
+
+StateVariable::Out StateVariable::Step(float in, float cutoffHz, float q, float rate) {
+    // Clamped so that the filter stays stable up to a quarter of the rate.
+    float f = 2.0f * std::sin(static_cast<float>(Pi) * std::min(cutoffHz, rate * 0.24f) / rate);
+    float high = in - low_ - band_ / q;
+    band_ += f * high;
+    low_ += f * band_;
+    return {low_, band_, high};
+}
+
+double SamplesPerCycle(const LoopedTone& tone, uint32_t cycles) {
+    return static_cast<double>(tone.loopLength) / cycles;
+}
+
+Sound MakeLoopedTone(const std::string& name, const LoopedTone& tone) {
+    Sound sound;
+    sound.name = name;
+    sound.loopBegin = tone.attack;
+    sound.loopEnd = tone.attack + tone.loopLength;
+    uint32_t total = sound.loopEnd + LoopOverrun;
+    sound.wave.assign(total, 0.0f);
+    uint32_t highest = *std::max_element(tone.voiceCycles.begin(), tone.voiceCycles.end());
+    int harmonics = static_cast<int>(tone.loopLength / 2 / highest);
+    for (uint32_t cycles : tone.voiceCycles) {
+        for (int h = 1; h <= harmonics; ++h) {
+            // Phases spread by a fixed rule so that voices do not line up into one spike.
+            double phase = 0.7 * h * h + 1.3 * cycles;
+            double step = 2.0 * Pi * static_cast<double>(cycles) * h / tone.loopLength;
+            for (uint32_t t = 0; t < total; ++t) {
+                float gain = tone.spectrum(h, std::min(t, tone.attack));
+                if (gain != 0.0f)
+                    sound.wave[t] += gain * static_cast<float>(std::sin(step * t + phase));
+            }
+        }
+    }
+    sound.middleCRate = static_cast<uint16_t>(
+        std::lround(MiddleC * SamplesPerCycle(tone, tone.voiceCycles.front())));
+    return sound;
+}
+
+Instrument ToInstrument(const Sound& sound) {
+    float peak = 1e-9f;
+    for (float v : sound.wave) peak = std::max(peak, std::fabs(v));
+    Instrument instrument;
+    instrument.name = sound.name;
+    instrument.loopBegin = sound.loopBegin;
+    instrument.loopEnd = sound.loopEnd;
+    instrument.loops = sound.loopEnd != 0;
+    instrument.middleCRate = sound.middleCRate;
+    instrument.volume = sound.volume;
+    instrument.data.reserve(sound.wave.size());
+    for (float v : sound.wave) {
+        long level = std::lround(v / peak * 127.0f) + 128;
+        instrument.data.push_back(static_cast<uint8_t>(std::clamp(level, 1L, 255L)));
+    }
+    return instrument;
+}
+
+float Decay(double t, double tau) {
+    return static_cast<float>(std::exp(-t / tau));
+}
+
+} // namespace orv::music

@@ -1,0 +1,99 @@
+// Building blocks for the instruments: deterministic noise, simple filters, additive tones whose
+// partials repeat exactly over a loop, and the conversion to the player's 8-bit unsigned samples.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orv::music {
+
+// Middle C: a note C-4 plays a sample at its middle-C rate, so a sample holding one cycle every P
+// samples gets the rate MiddleC * P.
+inline constexpr double MiddleC = 261.6255653;
+inline constexpr double Pi = 3.14159265358979323846;
+
+// A synthesised sound before conversion. Looping sounds repeat [loopBegin, loopEnd) and keep
+// running past loopEnd with the same waveform, because the software mixer reads up to a mixing
+// piece beyond the loop end before it wraps.
+struct Sound {
+    std::string name;
+    std::vector<float> wave;
+    uint32_t loopBegin = 0;
+    uint32_t loopEnd = 0; // 0: plays once
+    uint16_t middleCRate = 8363;
+    uint8_t volume = 64;
+};
+
+// The converted instrument as the module stores it.
+struct Instrument {
+    std::string name;
+    std::vector<uint8_t> data; // unsigned 8-bit, 128 = silence
+    uint32_t loopBegin = 0;
+    uint32_t loopEnd = 0;
+    bool loops = false;
+    uint16_t middleCRate = 8363;
+    uint8_t volume = 64;
+};
+
+// Samples the mixer may read beyond a loop end before it notices the wrap (one tick's piece of
+// 444 frames at up to 4.3 source bytes per frame, plus its estimate's slack of 128).
+inline constexpr uint32_t LoopOverrun = 2048;
+
+class Noise {
+  public:
+    explicit Noise(uint32_t seed) : state_(seed) {}
+    float Next(); // uniform in [-1, 1)
+
+  private:
+    uint32_t state_;
+};
+
+// One-pole low-pass; the high-pass is the input minus it.
+class OnePole {
+  public:
+    float LowPass(float in, float cutoffHz, float rate);
+    float HighPass(float in, float cutoffHz, float rate) {
+        return in - LowPass(in, cutoffHz, rate);
+    }
+
+  private:
+    float state_ = 0;
+};
+
+// Chamberlin state-variable filter, for resonant sweeps and band-passed noise.
+class StateVariable {
+  public:
+    struct Out {
+        float low, band, high;
+    };
+    Out Step(float in, float cutoffHz, float q, float rate);
+
+  private:
+    float low_ = 0, band_ = 0;
+};
+
+// A tone made of partials that complete whole cycles in `loopLength` samples, so the steady part
+// loops without a seam. Each voice is a fundamental given in cycles per loop; harmonic h of a voice
+// has the gain `spectrum(h, t)` where t counts samples from the start; after `attack` samples the
+// spectrum must no longer change, and the loop is [attack, attack + loopLength).
+struct LoopedTone {
+    uint32_t loopLength = 4096;
+    uint32_t attack = 0;
+    std::vector<uint32_t> voiceCycles;
+    std::function<float(int harmonic, uint32_t t)> spectrum;
+};
+Sound MakeLoopedTone(const std::string& name, const LoopedTone& tone);
+
+// Scales to the full 8-bit range and converts; looping sounds keep LoopOverrun samples after
+// their loop end.
+Instrument ToInstrument(const Sound& sound);
+
+// Samples per cycle that a looped tone's voice has: loopLength / cycles.
+double SamplesPerCycle(const LoopedTone& tone, uint32_t cycles);
+
+// Exponential decay envelope value after t seconds with time constant tau.
+float Decay(double t, double tau);
+
+} // namespace orv::music

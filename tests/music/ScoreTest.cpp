@@ -1,0 +1,89 @@
+#include "content/music/Score.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace orv::music {
+namespace {
+
+const std::vector<std::string> Instruments = {"kick", "pad"};
+
+Song Parse(const std::string& body) {
+    return ParseScore("channel 0 drums left\nchannel 1 chords right\n" + body, Instruments);
+}
+
+TEST(Score, PlacesTokensEveryStepAndRepeatsWithStar) {
+    Song song = Parse("pattern a 64\n drums kick 4@2: x:40 . x *\norder a\n");
+    const Pattern& a = song.patterns[0];
+    for (int row = 0; row < 64; ++row) {
+        const Cell& cell = a.cells[row][0];
+        bool struck = row >= 2 && (row - 2) % 4 == 0 && (row - 2) / 4 % 3 != 1;
+        EXPECT_EQ(cell.note, struck ? 0x40 : NoNote) << "row " << row;
+        if (struck) {
+            EXPECT_EQ(cell.instrument, 1); // "kick" is instrument 1
+            EXPECT_EQ(cell.volume, 40);    // the first note's volume holds for the line
+        }
+    }
+    EXPECT_EQ(song.order, std::vector<uint8_t>{0});
+}
+
+TEST(Score, ReadsNotesSharpsCutsAndEffects) {
+    Song song = Parse("pattern a 64 # a comment\n chords pad 1: C#4/H24 ^ A-1:0/D1F\norder a\n");
+    const auto& cells = song.patterns[0].cells;
+    EXPECT_EQ(cells[0][1].note, 0x41);
+    EXPECT_EQ(cells[0][1].instrument, 2);
+    EXPECT_EQ(cells[0][1].effect, 'H' - 'A' + 1);
+    EXPECT_EQ(cells[0][1].parameter, 0x24);
+    EXPECT_EQ(cells[1][1].note, NoteCut);
+    EXPECT_EQ(cells[1][1].instrument, 0);
+    EXPECT_EQ(cells[2][1].note, 0x19);
+    EXPECT_EQ(cells[2][1].volume, 0);
+    EXPECT_EQ(cells[2][1].parameter, 0x1F);
+}
+
+TEST(Score, RepeatedEffectRunsUpToTheLinesNextToken) {
+    Song song = Parse("pattern a 64\n chords pad 8: C-4:0/D1F~ . - E-4\norder a\n");
+    const auto& cells = song.patterns[0].cells;
+    for (int row = 0; row < 64; ++row)
+        EXPECT_EQ(cells[row][1].effect, row < 16 ? 'D' - 'A' + 1 : 0) << "row " << row;
+    EXPECT_EQ(cells[24][1].note, 0x44);
+}
+
+TEST(Score, ShortPatternsEndWithABreakAndCopiesCanBeCleared) {
+    Song song = Parse("pattern a 64\n drums kick 16: x *\n chords pad 16: C-4\n"
+                      "pattern b 44 from a\n clear chords\norder a b\n");
+    const Pattern& b = song.patterns[1];
+    EXPECT_EQ(b.rows, 44);
+    EXPECT_EQ(b.cells[32][0].note, 0x40);
+    EXPECT_EQ(b.cells[48][0].note, NoNote); // rows past the end are empty
+    EXPECT_EQ(b.cells[0][1].note, NoNote);
+    EXPECT_EQ(b.cells[43][0].effect, 'C' - 'A' + 1);
+    EXPECT_EQ(song.patterns[0].cells[63][0].effect, 0);
+}
+
+TEST(Score, RejectsMistakesNamingTheLine) {
+    const char* mistakes[] = {
+        "pattern a 64\n drums snare 1: x\n",        // unknown instrument
+        "pattern a 16\n drums kick 4: x x x x x\n", // past the pattern's end
+        "pattern a 64\n drums kick 1: x/V40\n",     // effect the player ignores
+        "pattern a 64\n drums kick 1: x~\n",        // repeat without effect
+        "pattern a 64\n drums kick 1: H-4\n",       // no such note
+        "pattern a 64\n bass kick 1: x\n",          // unknown channel
+        "pattern a 65\n",                           // too long
+        "pattern a 64 from b\n",                    // unknown source
+    };
+    for (const char* mistake : mistakes) {
+        try {
+            Parse(mistake);
+            ADD_FAILURE() << "accepted: " << mistake;
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find("score line"), std::string::npos)
+                << error.what();
+        }
+    }
+    EXPECT_THROW(Parse("pattern a 64\n"), std::runtime_error); // no order list
+}
+
+} // namespace
+} // namespace orv::music
