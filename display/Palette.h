@@ -1,11 +1,12 @@
-// Palette animation: the overlay colours' swing and the ramp uploads.
+// The overlay colours (entries 192-255): the two routines that the PresentRoutine slot holds.
 #pragma once
 
 namespace orv {
 
-// Swings the overlay colours at the phase FramePhase gives.
+// Blends OverlayRampA and OverlayRampB at the phase FramePhase gives: entries 192-223 swing from
+// A to B and back every 128 ticks, entries 224-255 from B to A.
 void CycleOverlayPalette();
-// The backdrop scenes' present routine: the sepia ramp.
+// The backdrop scenes' overlay colours: SepiaRamp, unfaded.
 void UploadSepiaRamp();
 
 } // namespace orv

@@ -12,6 +12,14 @@ Machine& M() {
     return Machine::Current();
 }
 
+// The program's memory starts at linear 0, so the VGA window is at flat A0000h.
+constexpr uint32_t ProgramLinearBase = 0;
+constexpr uint32_t VgaWindowLinear = 0xA0000;
+
+uint32_t WindowOffset(uint32_t address) {
+    return address + ProgramLinearBase - VgaWindowLinear;
+}
+
 // Where the pass-up stubs sit in low memory: one 16-byte stub per IRQ.
 constexpr uint32_t PassUpStubSegment = 0x0050;
 } // namespace
@@ -27,7 +35,7 @@ bool AllocTransferBuffer() {
     return M().memory.AllocConventional(TransferBufferSize).data != nullptr;
 }
 uint32_t LinearBase() {
-    return 0;
+    return ProgramLinearBase;
 }
 
 int32_t FileOpen(const char* name) {
@@ -65,17 +73,17 @@ void PortOut16(uint16_t port, uint16_t value) {
     M().SafePoint();
 }
 
-void VgaStore(uint32_t offset, uint8_t value) {
-    M().vga.Store(offset, value);
+void VgaStore(uint32_t address, uint8_t value) {
+    M().vga.Store(WindowOffset(address), value);
 }
-void VgaStoreSpan(uint32_t offset, const uint8_t* src, uint32_t count) {
-    M().vga.StoreSpan(offset, src, count);
+void VgaStoreSpan(uint32_t address, const uint8_t* src, uint32_t count) {
+    M().vga.StoreSpan(WindowOffset(address), src, count);
 }
-void VgaStoreStrided(uint32_t offset, const uint8_t* src, uint32_t stride, uint32_t count) {
-    M().vga.StoreStrided(offset, src, stride, count);
+void VgaStoreStrided(uint32_t address, const uint8_t* src, uint32_t stride, uint32_t count) {
+    M().vga.StoreStrided(WindowOffset(address), src, stride, count);
 }
-void VgaFill(uint32_t offset, uint8_t value, uint32_t count) {
-    M().vga.Fill(offset, value, count);
+void VgaFill(uint32_t address, uint8_t value, uint32_t count) {
+    M().vga.Fill(WindowOffset(address), value, count);
 }
 
 IrqHandler GetIrqHandler(uint8_t irq) {

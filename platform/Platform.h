@@ -46,14 +46,15 @@ void PortOut8(uint16_t port, uint8_t value);
 void PortOut16(uint16_t port, uint16_t value);
 
 // ---- VGA memory window at A0000h ----------------------------------------------------------------
-// Offsets are relative to the window. Writes land in every plane that the Sequencer Map Mask
-// enables, as CPU writes do in the unchained modes.
+// Addresses are in the program's flat address space, where the 64 KB window begins at linear
+// A0000h minus LinearBase(). Writes land in every plane that the Sequencer Map Mask enables, as
+// CPU writes do in the unchained modes.
 
-void VgaStore(uint32_t offset, uint8_t value);
-void VgaStoreSpan(uint32_t offset, const uint8_t* src, uint32_t count);
-// Stores src[0], src[stride], src[2 * stride], ... at offset, offset + 1, ...
-void VgaStoreStrided(uint32_t offset, const uint8_t* src, uint32_t stride, uint32_t count);
-void VgaFill(uint32_t offset, uint8_t value, uint32_t count);
+void VgaStore(uint32_t address, uint8_t value);
+void VgaStoreSpan(uint32_t address, const uint8_t* src, uint32_t count);
+// Stores src[0], src[stride], src[2 * stride], ... at address, address + 1, ...
+void VgaStoreStrided(uint32_t address, const uint8_t* src, uint32_t stride, uint32_t count);
+void VgaFill(uint32_t address, uint8_t value, uint32_t count);
 
 // ---- Interrupts -------------------------------------------------------------------------------
 

@@ -25,6 +25,22 @@ std::string Quoted(const std::string& text) {
     return quoted + "'";
 }
 
+// Later than any show: keeps tick counts of screenshot times within 32 bits.
+constexpr double LatestScreenshot = 1e6;
+
+bool ParseSecondsList(const std::string& text, std::vector<double>& out) {
+    size_t start = 0;
+    while (true) {
+        size_t comma = text.find(',', start);
+        double seconds = 0;
+        if (!ParseSeconds(text.substr(start, comma - start), seconds) || seconds > LatestScreenshot)
+            return false;
+        out.push_back(seconds);
+        if (comma == std::string::npos) return true;
+        start = comma + 1;
+    }
+}
+
 } // namespace
 
 const char* UsageText() {
@@ -36,6 +52,13 @@ const char* UsageText() {
            "                          answer the sound card menu\n"
            "  --seconds N             end the show after N seconds, as Escape would\n"
            "  --wav FILE              record what the sound card plays\n"
+           "  --scale N               window of N x 400 lines (default: the largest that fits)\n"
+           "  --fullscreen            start in fullscreen (F11 or Alt+Enter toggle it)\n"
+           "  --filter none|crt       show the scanlines as they are, or blended as a CRT does\n"
+           "  --screenshot-at S[,S...]\n"
+           "                          PNG of the screen at each S seconds of show time\n"
+           "  --screenshot-dir DIR    where screenshots go (default: the current directory;\n"
+           "                          F12 in the window takes one too)\n"
            "  --help, --version\n";
 }
 
@@ -91,6 +114,28 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             const std::string* v = value();
             if (!v || v->empty()) return fail("--wav needs a file name");
             o.wavPath = *v;
+        } else if (arg == "--scale") {
+            const std::string* v = value();
+            if (!v || !ParseUnsigned(*v, o.scale) || o.scale == 0 || o.scale > 16)
+                return fail("--scale takes a whole number from 1 to 16");
+        } else if (arg == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (arg == "--filter") {
+            const std::string* v = value();
+            if (v && *v == "none")
+                o.filter = ScreenFilter::None;
+            else if (v && *v == "crt")
+                o.filter = ScreenFilter::Crt;
+            else
+                return fail("--filter takes none or crt");
+        } else if (arg == "--screenshot-at") {
+            const std::string* v = value();
+            if (!v || !ParseSecondsList(*v, o.screenshotAt))
+                return fail("--screenshot-at takes seconds of show time, separated by commas");
+        } else if (arg == "--screenshot-dir") {
+            const std::string* v = value();
+            if (!v || v->empty()) return fail("--screenshot-dir needs a directory");
+            o.screenshotDir = *v;
         } else {
             return fail("unknown option " + Quoted(arg) + " (try --help)");
         }

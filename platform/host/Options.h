@@ -9,6 +9,7 @@
 namespace orv {
 
 enum class SoundChoice { Ask, UltraSound, SoundBlaster, SoundBlasterPro, None };
+enum class ScreenFilter { None, Crt };
 
 struct HostOptions {
     bool help = false;
@@ -19,6 +20,11 @@ struct HostOptions {
     SoundChoice sound = SoundChoice::Ask;
     std::optional<double> seconds; // end the run after this much show time
     std::string wavPath;           // record the sound card's output here
+    uint32_t scale = 0;            // window size in multiples of 400 lines; 0 = fit the screen
+    bool fullscreen = false;
+    ScreenFilter filter = ScreenFilter::None;
+    std::vector<double> screenshotAt; // show times, in seconds
+    std::string screenshotDir = ".";
 };
 
 struct ParsedOptions {

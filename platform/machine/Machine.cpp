@@ -44,7 +44,8 @@ Machine::Machine(MachineConfig config)
           [this](const int16_t* frames, uint32_t count, uint32_t rate) {
               if (audio) audio->Write(frames, count, rate);
           }),
-      keyboard(ports), vga(ports, [this] { FrameDrawn(); }), memory(config_.extendedLimit),
+      keyboard(ports), vga(ports, scheduler, [this] { FrameDrawn(); }),
+      memory(config_.extendedLimit),
       dos(memory, config_.environment, config_.output ? config_.output : WriteStdout,
           config_.keys ? config_.keys : ReadTerminalKey),
       files(config_.fileFallbacks) {

@@ -1,6 +1,7 @@
 #include "platform/machine/Vga.h"
 
 #include "platform/machine/VgaPorts.h"
+#include "platform/machine/VgaScanout.h"
 
 #include <algorithm>
 
@@ -19,11 +20,41 @@ constexpr std::array<uint8_t, 0x19> Mode03Crtc{0x5F, 0x4F, 0x50, 0x82, 0x55, 0x8
                                                0x8F, 0x28, 0x1F, 0x96, 0xB9, 0xA3, 0xFF};
 } // namespace
 
-Vga::Vga(PortBus& bus, std::function<void()> startAddressLow)
-    : startAddressLow_(std::move(startAddressLow)) {
+Vga::Vga(PortBus& bus, Scheduler& scheduler, std::function<void()> startAddressLow)
+    : scheduler_(scheduler), startAddressLow_(std::move(startAddressLow)) {
     bus.Register(VgaPorts::SequencerIndex, VgaPorts::DacData, this);
     bus.Register(VgaPorts::CrtcIndex, VgaPorts::CrtcData, this);
     SetMode(0x03);
+}
+
+void Vga::OnRetrace(std::function<void()> observer) {
+    retraceObservers_.push_back(std::move(observer));
+    if (retraceObservers_.size() > 1) return;
+    // Retraces keep their place on the grid of the display's timing, whenever watching starts.
+    nextRetrace_ = scheduler_.Now() * RetraceTiming::Denominator / RetraceTiming::Numerator;
+    while (RetraceCycles(nextRetrace_) <= scheduler_.Now()) ++nextRetrace_;
+    ScheduleRetrace();
+}
+
+void Vga::ScheduleRetrace() {
+    scheduler_.At(RetraceCycles(nextRetrace_), [this] { Retrace(); });
+}
+
+void Vga::Retrace() {
+    ++retraces_;
+    ++nextRetrace_;
+    imageCurrent_ = false;
+    for (auto& observer : retraceObservers_) observer();
+    ScheduleRetrace();
+}
+
+const uint8_t* Vga::RetraceImage() {
+    if (!imageCurrent_) {
+        image_.resize(ScreenBytes);
+        ScanOut(*this, image_.data());
+        imageCurrent_ = true;
+    }
+    return image_.data();
 }
 
 void Vga::SetMode(uint8_t mode) {

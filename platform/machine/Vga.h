@@ -1,15 +1,33 @@
 // The VGA as the show programs it: four 64 KB planes behind the A0000h window, the Sequencer,
 // the CRTC and the DAC (IBM VGA Technical Reference: Sequencer Map Mask 02h and Memory Mode
-// 04h; CRTC Start Address 0Ch/0Dh; DAC write index 3C8h, data 3C9h, pixel mask 3C6h).
+// 04h; CRTC Start Address 0Ch/0Dh; DAC write index 3C8h, data 3C9h, pixel mask 3C6h), and the
+// vertical retrace at which the monitor starts each picture.
 #pragma once
 
 #include "platform/machine/PortBus.h"
+#include "platform/machine/Scheduler.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <numeric>
+#include <vector>
 
 namespace orv {
+
+// The 400-line timing of modes 13h and 03h: a 25.175 MHz dot clock, 800 dots a line and 449
+// lines a frame, 70.086 frames a second. Retrace n falls at RetraceCycles(n) in PIT cycles.
+namespace RetraceTiming {
+inline constexpr uint64_t DotClockHz = 25175000;
+inline constexpr uint64_t DotsPerFrame = 800 * 449;
+inline constexpr uint64_t Divisor = std::gcd(PitHz * DotsPerFrame, DotClockHz);
+inline constexpr uint64_t Numerator = PitHz * DotsPerFrame / Divisor;
+inline constexpr uint64_t Denominator = DotClockHz / Divisor;
+} // namespace RetraceTiming
+
+constexpr uint64_t RetraceCycles(uint64_t n) {
+    return n * RetraceTiming::Numerator / RetraceTiming::Denominator;
+}
 
 class Vga : public PortDevice {
   public:
@@ -17,7 +35,16 @@ class Vga : public PortDevice {
 
     // `startAddressLow` runs after every write of the CRTC Start Address Low register, the write
     // with which the show ends each drawn frame.
-    Vga(PortBus& bus, std::function<void()> startAddressLow);
+    Vga(PortBus& bus, Scheduler& scheduler, std::function<void()> startAddressLow);
+
+    // Runs at every vertical retrace from now on. Retraces are scheduled only while someone
+    // watches, so a run without observers pays nothing for them.
+    void OnRetrace(std::function<void()> observer);
+    // Retraces since the first observer was added.
+    uint64_t Retraces() const { return retraces_; }
+    // The picture the monitor shows from the latest retrace on (ScanOut, ScreenBytes). Made when
+    // first asked for and kept until the next retrace: ask from a retrace observer.
+    const uint8_t* RetraceImage();
 
     // Video BIOS function 00h.
     void SetMode(uint8_t mode);
@@ -41,8 +68,16 @@ class Vga : public PortDevice {
 
   private:
     uint8_t MapMask() const { return sequencer_[2] & 0x0F; }
+    void ScheduleRetrace();
+    void Retrace();
 
+    Scheduler& scheduler_;
     std::function<void()> startAddressLow_;
+    std::vector<std::function<void()>> retraceObservers_;
+    uint64_t nextRetrace_ = 0; // index n of the retrace that is scheduled
+    uint64_t retraces_ = 0;
+    std::vector<uint8_t> image_;
+    bool imageCurrent_ = false;
     uint8_t mode_ = 0x03;
     std::array<std::array<uint8_t, PlaneSize>, 4> planes_{};
     std::array<uint8_t, 8> sequencer_{};

@@ -1,0 +1,45 @@
+#include "display/Present.h"
+
+#include "display/DisplayMode.h"
+#include "display/Frame.h"
+#include "display/Page.h"
+#include "display/VgaAccess.h"
+#include "platform/Platform.h"
+
+#include <cstdint>
+
+namespace orv {
+
+namespace {
+
+constexpr uint32_t ScanlineBytes = 80;
+constexpr uint32_t RowsShown = 132;
+constexpr uint32_t PictureWidth = 320;
+
+// One channel, plane by plane, so that the Map Mask changes four times and each source byte is
+// read once. `scanline` is the row triple's scanline that shows the channel.
+void PresentChannel(uint8_t colourBase, uint32_t scanline, const uint8_t* channel) {
+    for (uint32_t k = 0; k < 4; ++k) {
+        SelectPlanes(static_cast<uint8_t>(1 << k));
+        uint32_t destination = VgaWindow + PageOffset + scanline * ScanlineBytes;
+        const uint8_t* source = channel + k;
+        for (uint32_t r = 0; r < RowsShown; ++r) {
+            uint8_t bytes[ScanlineBytes];
+            for (uint32_t i = 0; i < ScanlineBytes; ++i)
+                bytes[i] = static_cast<uint8_t>(source[4 * i] + colourBase);
+            VgaStoreSpan(destination, bytes, ScanlineBytes);
+            destination += 3 * ScanlineBytes;
+            source += PictureWidth;
+        }
+    }
+}
+
+} // namespace
+
+void PresentRgbFrame() {
+    PresentChannel(0, 0, RgbFrame);
+    PresentChannel(64, 1, RgbFrame + RgbPlaneStride);
+    PresentChannel(128, 2, RgbFrame + 2 * RgbPlaneStride);
+}
+
+} // namespace orv
