@@ -55,8 +55,7 @@ std::string EncodePng(const uint8_t* rgb, uint32_t width, uint32_t height,
     return {};
 }
 
-std::string WritePng(const std::string& path, const uint8_t* rgb, uint32_t width,
-                     uint32_t height) {
+std::string WritePng(const std::string& path, const uint8_t* rgb, uint32_t width, uint32_t height) {
     std::vector<uint8_t> png;
     std::string error = EncodePng(rgb, width, height, png);
     if (!error.empty()) return error;

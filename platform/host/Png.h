@@ -12,7 +12,6 @@ namespace orv {
 std::string EncodePng(const uint8_t* rgb, uint32_t width, uint32_t height,
                       std::vector<uint8_t>& png);
 // Encodes and writes to `path`, replacing the file.
-std::string WritePng(const std::string& path, const uint8_t* rgb, uint32_t width,
-                     uint32_t height);
+std::string WritePng(const std::string& path, const uint8_t* rgb, uint32_t width, uint32_t height);
 
 } // namespace orv

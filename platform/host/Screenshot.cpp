@@ -25,14 +25,16 @@ std::string ScreenshotName(double seconds) {
 void SaveScreenshot(const std::string& directory, double seconds, const uint8_t* rgb) {
     const auto path = (std::filesystem::path(directory) / ScreenshotName(seconds)).string();
     const std::string error = WritePng(path, rgb, ScreenWidth, ScreenHeight);
-    if (!error.empty()) std::fprintf(stderr, "orv: screenshot %s: %s\n", path.c_str(), error.c_str());
+    if (!error.empty())
+        std::fprintf(stderr, "orv: screenshot %s: %s\n", path.c_str(), error.c_str());
 }
 
 TimedScreenshots::TimedScreenshots(Machine& machine, std::vector<double> seconds,
                                    std::string directory)
     : machine_(machine), seconds_(std::move(seconds)), directory_(std::move(directory)) {
     std::sort(seconds_.begin(), seconds_.end());
-    for (double s : seconds_) ticks_.push_back(static_cast<uint32_t>(std::ceil(s * TicksPerSecond)));
+    for (double s : seconds_)
+        ticks_.push_back(static_cast<uint32_t>(std::ceil(s * TicksPerSecond)));
     if (!seconds_.empty()) machine_.vga.OnRetrace([this] { Retrace(); });
 }
 

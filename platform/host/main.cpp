@@ -1,5 +1,6 @@
 // The orv program: reads the options, builds the virtual PC and runs the show on it.
 #include "platform/host/Options.h"
+#include "platform/host/Screenshot.h"
 #include "platform/host/SoundOutput.h"
 #include "platform/machine/Machine.h"
 #include "startup/Clock.h"
@@ -67,11 +68,14 @@ int main(int argc, char** argv) {
         machine.MakeCurrent();
         machine.audio = sound.Sink();
         if (options.seconds) EndAfter(machine, *options.seconds);
+        orv::TimedScreenshots screenshots(machine, options.screenshotAt, options.screenshotDir);
         try {
             orv::RunShow();
         } catch (const orv::ExitRequest& exit) {
             status = exit.status;
         }
+        for (double seconds : screenshots.Missed())
+            std::fprintf(stderr, "orv: the show ended before the screenshot at %g s\n", seconds);
     }
     return sound.Finish() ? status : 1;
 }
