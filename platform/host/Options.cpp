@@ -12,6 +12,11 @@ bool ParseUnsigned(const std::string& text, uint32_t& out) {
     return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
+bool ParseHex(const std::string& text, uint32_t& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out, 16);
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
 bool ParseSeconds(const std::string& text, double& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out) && out >= 0;
@@ -52,6 +57,7 @@ const char* UsageText() {
            "                          answer the sound card menu\n"
            "  --seconds N             end the show after N seconds, as Escape would\n"
            "  --wav FILE              record what the sound card plays\n"
+<<<<<<< HEAD
            "  --scale N               window of N x 400 lines (default: the largest that fits)\n"
            "  --fullscreen            start in fullscreen (F11 or Alt+Enter toggle it)\n"
            "  --filter none|crt       show the scanlines as they are, or blended as a CRT does\n"
@@ -59,6 +65,11 @@ const char* UsageText() {
            "                          PNG of the screen at each S seconds of show time\n"
            "  --screenshot-dir DIR    where screenshots go (default: the current directory;\n"
            "                          F12 in the window takes one too)\n"
+=======
+           "  --sb-card pro|sb|none   the installed Sound Blaster (default pro)\n"
+           "  --sb-port HEX           its I/O port (default 220)\n"
+           "  --sb-irq N              its IRQ line (default 7)\n"
+>>>>>>> 1560ee9 (Virtual 8237 DMA controller and Sound Blaster / Pro DSP, installed at 220h IRQ 7 DMA 1; --sb-card, --sb-port, --sb-irq)
            "  --help, --version\n";
 }
 
@@ -114,6 +125,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             const std::string* v = value();
             if (!v || v->empty()) return fail("--wav needs a file name");
             o.wavPath = *v;
+<<<<<<< HEAD
         } else if (arg == "--scale") {
             const std::string* v = value();
             if (!v || !ParseUnsigned(*v, o.scale) || o.scale == 0 || o.scale > 16)
@@ -136,6 +148,33 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             const std::string* v = value();
             if (!v || v->empty()) return fail("--screenshot-dir needs a directory");
             o.screenshotDir = *v;
+=======
+        } else if (arg == "--sb-card") {
+            const std::string* v = value();
+            if (v && (*v == "pro" || *v == "sb")) {
+                SoundBlasterConfig card = o.soundBlaster.value_or(SoundBlasterConfig{});
+                card.pro = *v == "pro";
+                o.soundBlaster = card;
+            } else if (v && *v == "none") {
+                o.soundBlaster.reset();
+            } else {
+                return fail("--sb-card takes pro, sb or none");
+            }
+        } else if (arg == "--sb-port" || arg == "--sb-irq") {
+            const std::string* v = value();
+            uint32_t n = 0;
+            bool port = arg == "--sb-port";
+            bool ok = v && (port ? ParseHex(*v, n) && n <= 0xFFF0 && (n & 0xF) == 0
+                                 : ParseUnsigned(*v, n) && n >= 2 && n <= 15);
+            if (!ok)
+                return fail(port ? "--sb-port takes a hexadecimal port such as 220"
+                                 : "--sb-irq takes an IRQ line from 2 to 15");
+            if (!o.soundBlaster) return fail(arg + " names no card after --sb-card none");
+            if (port)
+                o.soundBlaster->port = static_cast<uint16_t>(n);
+            else
+                o.soundBlaster->irq = static_cast<uint8_t>(n);
+>>>>>>> 1560ee9 (Virtual 8237 DMA controller and Sound Blaster / Pro DSP, installed at 220h IRQ 7 DMA 1; --sb-card, --sb-port, --sb-irq)
         } else {
             return fail("unknown option " + Quoted(arg) + " (try --help)");
         }

@@ -18,6 +18,7 @@ orv::MachineConfig MachineConfigFor(const orv::HostOptions& options) {
     orv::MachineConfig config;
     config.clock = options.deterministic ? orv::ClockMode::Deterministic : orv::ClockMode::Realtime;
     config.fps = options.fps;
+    config.soundBlaster = options.soundBlaster;
     config.environment = {"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\"};
     if (const char* ultrasnd = std::getenv("ULTRASND"))
         config.environment.push_back(std::string("ULTRASND=") + ultrasnd);

@@ -46,9 +46,14 @@ Machine::Machine(MachineConfig config)
           }),
       keyboard(ports), vga(ports, scheduler, [this] { FrameDrawn(); }),
       memory(config_.extendedLimit),
+      dma(ports, memory),
       dos(memory, config_.environment, config_.output ? config_.output : WriteStdout,
           config_.keys ? config_.keys : ReadTerminalKey),
       files(config_.fileFallbacks) {
+    if (config_.soundBlaster) {
+        soundBlaster.emplace(*config_.soundBlaster, ports, scheduler, dma, pic, audio);
+        OnCatchUpSound([this] { soundBlaster->CatchUp(); });
+    }
     handlers_ = BiosHandlers(std::make_index_sequence<16>());
     for (uint8_t irq = 0; irq < 16; ++irq) realModeVectors_[irq] = BiosVector(irq);
     savedHandlers_ = handlers_;

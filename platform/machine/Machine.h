@@ -5,6 +5,7 @@
 
 #include "platform/Platform.h"
 #include "platform/machine/AudioSink.h"
+#include "platform/machine/Dma.h"
 #include "platform/machine/Dos.h"
 #include "platform/machine/FileTable.h"
 #include "platform/machine/Gf1.h"
@@ -14,6 +15,7 @@
 #include "platform/machine/Pit.h"
 #include "platform/machine/PortBus.h"
 #include "platform/machine/Scheduler.h"
+#include "platform/machine/SoundBlaster.h"
 #include "platform/machine/Vga.h"
 
 #include <array>
@@ -21,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,7 @@ struct MachineConfig {
     Dos::KeySource keys; // default: the terminal
     uint64_t extendedLimit = 64u << 20;
     UltraSoundSettings ultraSound;
+    std::optional<SoundBlasterConfig> soundBlaster = SoundBlasterConfig{}; // empty: no card
 };
 
 // Thrown by PlatformExit; whoever runs the show catches it and leaves with `status`.
@@ -97,10 +101,12 @@ class Machine {
     Keyboard keyboard;
     Vga vga;
     Memory memory;
+    Dma dma;
     Dos dos;
     FileTable files;
     // Set by the hosts; cards write nothing while it is empty.
     AudioSink* audio = nullptr;
+    std::optional<SoundBlaster> soundBlaster;
     // A sound card renders lazily; it registers here how to bring its output up to now, so that
     // a host can cut the sound at an exact moment (the start of a recording).
     void OnCatchUpSound(std::function<void()> render) {
