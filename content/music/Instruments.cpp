@@ -156,8 +156,8 @@ Sound Choir() {
         auto peak = [f](double centre, double width) {
             return std::exp(-(f - centre) * (f - centre) / (width * width));
         };
-        double formants = peak(700, 180) + 0.7 * peak(1150, 220) + 0.25 * peak(2600, 350) + 0.05;
-        return static_cast<float>(formants / std::sqrt(h));
+        double formants = peak(700, 180) + 0.7 * peak(1150, 220) + 0.25 * peak(2600, 350) + 0.02;
+        return static_cast<float>(formants / h);
     };
     Sound sound = MakeLoopedTone("choir", tone);
     sound.volume = 20;
@@ -252,7 +252,7 @@ Sound MetalHit() {
         static constexpr double Ratios[] = {1.0, 1.47, 2.09, 2.56, 3.19, 4.11, 5.33};
         double sum = 0;
         for (double r : Ratios)
-            sum += std::sin(2 * Pi * r * MiddleC * 0.5 * t + r) * std::exp(-t * r / 0.9);
+            sum += std::sin(2 * Pi * r * MiddleC * t + r) * std::exp(-t * r / 0.9);
         float strike = filter.Step(noise.Next(), 2000, 2.0f, static_cast<float>(TunedRate)).band;
         return static_cast<float>(0.4 * sum + strike * std::exp(-t / 0.03));
     });

@@ -17,12 +17,18 @@ float OnePole::LowPass(float in, float cutoffHz, float rate) {
 }
 
 StateVariable::Out StateVariable::Step(float in, float cutoffHz, float q, float rate) {
-    // Clamped so that the filter stays stable up to a quarter of the rate.
-    float f = 2.0f * std::sin(static_cast<float>(Pi) * std::min(cutoffHz, rate * 0.24f) / rate);
-    float high = in - low_ - band_ / q;
-    band_ += f * high;
-    low_ += f * band_;
-    return {low_, band_, high};
+    // Trapezoidal integration keeps the filter stable at any cutoff below half the rate.
+    float g = std::tan(static_cast<float>(Pi) * std::min(cutoffHz, rate * 0.45f) / rate);
+    float k = 1.0f / q;
+    float a1 = 1.0f / (1.0f + g * (g + k));
+    float a2 = g * a1;
+    float a3 = g * a2;
+    float v3 = in - low_;
+    float band = a1 * band_ + a2 * v3;
+    float low = low_ + a2 * band_ + a3 * v3;
+    band_ = 2 * band - band_;
+    low_ = 2 * low - low_;
+    return {low, band, in - k * band - low};
 }
 
 double SamplesPerCycle(const LoopedTone& tone, uint32_t cycles) {

@@ -62,7 +62,7 @@ class OnePole {
     float state_ = 0;
 };
 
-// Chamberlin state-variable filter, for resonant sweeps and band-passed noise.
+// State-variable filter, for resonant sweeps and band-passed noise.
 class StateVariable {
   public:
     struct Out {
