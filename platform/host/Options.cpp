@@ -57,7 +57,6 @@ const char* UsageText() {
            "                          answer the sound card menu\n"
            "  --seconds N             end the show after N seconds, as Escape would\n"
            "  --wav FILE              record what the sound card plays\n"
-<<<<<<< HEAD
            "  --scale N               window of N x 400 lines (default: the largest that fits)\n"
            "  --fullscreen            start in fullscreen (F11 or Alt+Enter toggle it)\n"
            "  --filter none|crt       show the scanlines as they are, or blended as a CRT does\n"
@@ -65,11 +64,9 @@ const char* UsageText() {
            "                          PNG of the screen at each S seconds of show time\n"
            "  --screenshot-dir DIR    where screenshots go (default: the current directory;\n"
            "                          F12 in the window takes one too)\n"
-=======
            "  --sb-card pro|sb|none   the installed Sound Blaster (default pro)\n"
            "  --sb-port HEX           its I/O port (default 220)\n"
            "  --sb-irq N              its IRQ line (default 7)\n"
->>>>>>> 1560ee9 (Virtual 8237 DMA controller and Sound Blaster / Pro DSP, installed at 220h IRQ 7 DMA 1; --sb-card, --sb-port, --sb-irq)
            "  --help, --version\n";
 }
 
@@ -125,7 +122,6 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             const std::string* v = value();
             if (!v || v->empty()) return fail("--wav needs a file name");
             o.wavPath = *v;
-<<<<<<< HEAD
         } else if (arg == "--scale") {
             const std::string* v = value();
             if (!v || !ParseUnsigned(*v, o.scale) || o.scale == 0 || o.scale > 16)
@@ -148,7 +144,6 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             const std::string* v = value();
             if (!v || v->empty()) return fail("--screenshot-dir needs a directory");
             o.screenshotDir = *v;
-=======
         } else if (arg == "--sb-card") {
             const std::string* v = value();
             if (v && (*v == "pro" || *v == "sb")) {
@@ -174,7 +169,6 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 o.soundBlaster->port = static_cast<uint16_t>(n);
             else
                 o.soundBlaster->irq = static_cast<uint8_t>(n);
->>>>>>> 1560ee9 (Virtual 8237 DMA controller and Sound Blaster / Pro DSP, installed at 220h IRQ 7 DMA 1; --sb-card, --sb-port, --sb-irq)
         } else {
             return fail("unknown option " + Quoted(arg) + " (try --help)");
         }

@@ -22,15 +22,12 @@ struct HostOptions {
     SoundChoice sound = SoundChoice::Ask;
     std::optional<double> seconds; // end the run after this much show time
     std::string wavPath;           // record the sound card's output here
-<<<<<<< HEAD
     uint32_t scale = 0;            // window size in multiples of 400 lines; 0 = fit the screen
     bool fullscreen = false;
     ScreenFilter filter = ScreenFilter::None;
     std::vector<double> screenshotAt; // show times, in seconds
     std::string screenshotDir = ".";
-=======
     std::optional<SoundBlasterConfig> soundBlaster = SoundBlasterConfig{}; // the installed card
->>>>>>> 1560ee9 (Virtual 8237 DMA controller and Sound Blaster / Pro DSP, installed at 220h IRQ 7 DMA 1; --sb-card, --sb-port, --sb-irq)
 };
 
 struct ParsedOptions {
