@@ -174,6 +174,7 @@ AVCodecContext* OpenAudio(const Mp4Settings& s, bool globalHeader) {
 } // namespace
 
 std::unique_ptr<Mp4Recorder> Mp4Recorder::Open(const Mp4Settings& settings, std::string& error) {
+    av_log_set_level(AV_LOG_ERROR); // the encoders' statistics are not for the user's terminal
     auto impl = std::make_unique<Impl>();
     Impl& r = *impl;
     r.settings = settings;

@@ -67,6 +67,9 @@ const char* UsageText() {
            "  --sb-card pro|sb|none   the installed Sound Blaster (default pro)\n"
            "  --sb-port HEX           its I/O port (default 220)\n"
            "  --sb-irq N              its IRQ line (default 7)\n"
+           "  --record FILE.mp4       record the show (picture and sound) instead of showing it\n"
+           "  --start S               run unseen up to S seconds of show time, then watch,\n"
+           "                          hear or record from there\n"
            "  --help, --version\n";
 }
 
@@ -140,6 +143,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             const std::string* v = value();
             if (!v || !ParseSecondsList(*v, o.screenshotAt))
                 return fail("--screenshot-at takes seconds of show time, separated by commas");
+        } else if (arg == "--record") {
+            const std::string* v = value();
+            if (!v || v->empty()) return fail("--record needs a file name");
+            o.recordPath = *v;
+        } else if (arg == "--start") {
+            const std::string* v = value();
+            if (!v || !ParseSeconds(*v, o.startSeconds))
+                return fail("--start takes a number of seconds of show time");
         } else if (arg == "--screenshot-dir") {
             const std::string* v = value();
             if (!v || v->empty()) return fail("--screenshot-dir needs a directory");
@@ -172,6 +183,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         } else {
             return fail("unknown option " + Quoted(arg) + " (try --help)");
         }
+    }
+    if (!o.recordPath.empty()) {
+        // A recording is made in virtual time, as fast as the machine allows, without a window.
+        o.headless = true;
+        o.deterministic = true;
+        if (o.fps == 0)
+            return fail("--record draws a fixed number of frames a second, not 'unlimited'");
     }
     if (o.deterministic && o.fps == 0)
         return fail("--deterministic needs a frame rate: --fps unlimited is realtime only");

@@ -28,6 +28,8 @@ struct HostOptions {
     std::vector<double> screenshotAt; // show times, in seconds
     std::string screenshotDir = ".";
     std::optional<SoundBlasterConfig> soundBlaster = SoundBlasterConfig{}; // the installed card
+    std::string recordPath;  // record the show to this MP4 file (deterministic, no window)
+    double startSeconds = 0; // show time from which the run is watched, heard or recorded
 };
 
 struct ParsedOptions {

@@ -19,6 +19,8 @@ class SoundOutput {
 
     // Empty when the recording file could not be created.
     const std::string& Error() const { return error_; }
+    // Another listener, such as a video recording.
+    void AddSink(AudioSink* sink) { tee_.Add(sink); }
     // What the machine's cards write into; nullptr when nothing listens.
     AudioSink* Sink() { return tee_.Empty() ? nullptr : &tee_; }
     // Completes the recording; false (after a line on standard error) when it failed.

@@ -1,14 +1,19 @@
 // The orv program: reads the options, builds the virtual PC and runs the show on it.
 #include "platform/host/Options.h"
+#include "platform/host/ProgressBar.h"
+#include "platform/host/Recording.h"
 #include "platform/host/Screenshot.h"
 #include "platform/host/SoundOutput.h"
+#include "platform/host/StartGate.h"
 #include "platform/machine/Machine.h"
 #include "startup/Clock.h"
 #include "startup/Show.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +21,9 @@ namespace {
 
 orv::MachineConfig MachineConfigFor(const orv::HostOptions& options) {
     orv::MachineConfig config;
-    config.clock = options.deterministic ? orv::ClockMode::Deterministic : orv::ClockMode::Realtime;
+    // Up to the start time the show runs unseen, in virtual time.
+    bool realtime = !options.deterministic && options.startSeconds == 0;
+    config.clock = realtime ? orv::ClockMode::Realtime : orv::ClockMode::Deterministic;
     config.fps = options.fps;
     config.soundBlaster = options.soundBlaster;
     config.environment = {"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\"};
@@ -38,6 +45,30 @@ void EndAfter(orv::Machine& machine, double seconds) {
     machine.OnFrameDrawn([&machine, lastTick] {
         if (orv::TickCount >= lastTick) machine.keyboard.Press(orv::ScanEscape);
     });
+}
+
+volatile std::sig_atomic_t interrupted = 0;
+
+// Ctrl-C ends the show the way Escape does, so that a recording is completed, not cut.
+void EndOnInterrupt(orv::Machine& machine) {
+    std::signal(SIGINT, [](int) { interrupted = 1; });
+    machine.OnFrameDrawn([&machine] {
+        if (interrupted) machine.keyboard.Press(orv::ScanEscape);
+    });
+}
+
+std::unique_ptr<orv::Recording> StartRecording(orv::Machine& machine, orv::StartGate& gate,
+                                               const orv::HostOptions& options) {
+    orv::Mp4Settings settings;
+    settings.path = options.recordPath;
+    if (options.scale) settings.verticalFactor = options.scale;
+    std::string error;
+    auto recorder = orv::Mp4Recorder::Open(settings, error);
+    if (!recorder) {
+        std::fprintf(stderr, "orv: %s\n", error.c_str());
+        return nullptr;
+    }
+    return std::make_unique<orv::Recording>(machine, gate, std::move(recorder), nullptr);
 }
 
 } // namespace
@@ -67,8 +98,22 @@ int main(int argc, char** argv) {
     {
         orv::Machine machine(MachineConfigFor(options));
         machine.MakeCurrent();
-        machine.audio = sound.Sink();
+        EndOnInterrupt(machine);
         if (options.seconds) EndAfter(machine, *options.seconds);
+        orv::StartGate gate(
+            machine, static_cast<uint32_t>(options.startSeconds * orv::TicksPerSecond), nullptr);
+        if (!options.deterministic)
+            gate.OnOpen([&machine] { machine.SetClockMode(orv::ClockMode::Realtime); });
+        std::unique_ptr<orv::Recording> recording;
+        orv::ProgressBar progress(stderr);
+        if (!options.recordPath.empty()) {
+            recording = StartRecording(machine, gate, options);
+            if (!recording) return 1;
+            sound.AddSink(recording.get());
+            machine.OnFrameDrawn([&progress] { progress.Update(orv::TickCount); });
+        }
+        gate.SetDownstream(sound.Sink());
+        machine.audio = sound.Sink() ? &gate : nullptr;
         orv::TimedScreenshots screenshots(machine, options.screenshotAt, options.screenshotDir);
         try {
             orv::RunShow();
@@ -77,6 +122,16 @@ int main(int argc, char** argv) {
         }
         for (double seconds : screenshots.Missed())
             std::fprintf(stderr, "orv: the show ended before the screenshot at %g s\n", seconds);
+        if (recording) {
+            progress.Done();
+            if (!recording->Finish()) {
+                std::fprintf(stderr, "orv: the recording %s is incomplete\n",
+                             options.recordPath.c_str());
+                status = 1;
+            } else {
+                std::fprintf(stderr, "orv: recorded to %s\n", options.recordPath.c_str());
+            }
+        }
     }
     return sound.Finish() ? status : 1;
 }

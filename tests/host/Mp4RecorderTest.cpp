@@ -9,13 +9,15 @@ extern "C" {
 
 #include <cmath>
 #include <filesystem>
+#include <unistd.h>
 #include <vector>
 
 namespace orv {
 namespace {
 
 TEST(Mp4Recorder, WritesScaledVideoAndSoundOfEqualLength) {
-    auto path = std::filesystem::temp_directory_path() / "orv-recorder-test.mp4";
+    auto path = std::filesystem::temp_directory_path() /
+                ("orv-recorder-test-" + std::to_string(getpid()) + ".mp4");
     std::string error;
     auto recorder = Mp4Recorder::Open({.path = path.string()}, error);
     ASSERT_TRUE(recorder) << error;
