@@ -102,8 +102,10 @@ void WarpAddGrey(const uint8_t* map) {
 void WarpAddOverlay(const uint8_t* map) {
     const uint8_t threshold = WarpThreshold;
     WalkMap(OverlayRowsDrawn, [map, threshold](uint32_t p, uint32_t texel) {
+        // A texel below the threshold (negative as a signed byte) adds nothing; without a branch
+        // the unpredictable patterns of the maps cost nothing extra.
         const auto above = static_cast<uint8_t>(map[texel] - threshold);
-        if (above < 128) AddSaturated(OverlayLayer[p], above);
+        AddSaturated(OverlayLayer[p], above < 128 ? above : 0);
     });
 }
 

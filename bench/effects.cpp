@@ -1,0 +1,184 @@
+// Per-frame pixel effects on show-sized buffers, beside a plain copy of the RgbFrame as the
+// yardstick for ratios.
+#include "display/Frame.h"
+#include "effects/Blend.h"
+#include "effects/Light.h"
+#include "effects/ShadeMap.h"
+#include "effects/Warp.h"
+#include "geometry/Transform.h"
+#include "resources/WorkBuffers.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace orv {
+namespace {
+
+constexpr uint32_t Plane = RgbPlaneStride;
+
+// Random coordinates and maps as a scene would leave them: light maps of levels 0-15, frames
+// mid-bright.
+struct Scene {
+    std::vector<uint8_t> work = std::vector<uint8_t>(WorkBuffersSize);
+    std::vector<uint8_t> coords = std::vector<uint8_t>(LightCoordsSize);
+    std::vector<uint8_t> grey = std::vector<uint8_t>(256 * 256);
+    std::vector<uint8_t> shadeSources = std::vector<uint8_t>(2 * 128 * 128);
+
+    Scene() {
+        std::mt19937 random(3);
+        LayOutWorkBuffers(work.data());
+        for (auto& c : coords) c = static_cast<uint8_t>(random());
+        for (auto& g : grey) g = static_cast<uint8_t>(random());
+        for (auto& s : shadeSources) s = static_cast<uint8_t>(random());
+        for (uint32_t i = 0; i < LightMapSize; ++i) {
+            LightMapA[i] = random() % 16;
+            LightMapB[i] = random() % 16;
+        }
+        for (uint32_t i = 0; i < BlendImageSize; ++i) {
+            BlendImageA[i] = random() % 64;
+            BlendImageB[i] = random() % 64;
+        }
+        for (auto& level : RgbFrame) level = random() % 64;
+        BuildLerpTable();
+        LightShiftU = 17;
+        LightShiftV = 200;
+        LightShiftU2 = 3;
+        LightShiftV2 = 99;
+        BlendPos = 40;
+        WarpZoom = 40;
+        WarpShift = 4;
+        AngleZ = 37;
+        SetWarpCorners();
+    }
+};
+
+Scene& TheScene() {
+    static Scene scene;
+    return scene;
+}
+
+void BM_CopyRgbFrame(benchmark::State& state) {
+    Scene& s = TheScene();
+    for (auto _ : state) {
+        std::memcpy(RgbFrame, s.work.data(), RgbFrameSize);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_CopyRgbFrame);
+
+template <void (*Add)(const uint8_t*, const uint8_t*, uint8_t*, uint32_t)>
+void BM_AddLight(benchmark::State& state) {
+    Scene& s = TheScene();
+    for (auto _ : state) {
+        Add(s.coords.data(), LightMapB, RgbFrame, Plane);
+        DecayRgbFrame(); // keeps the frame from settling at 63
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_DecayRgbFrame(benchmark::State& state) {
+    TheScene();
+    for (auto _ : state) {
+        DecayRgbFrame();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_DecayRgbFrame);
+// The light benchmarks include one DecayRgbFrame each; subtract BM_DecayRgbFrame for the light.
+BENCHMARK(BM_AddLight<AddLightV3>)->Name("BM_AddLightV3+Decay");
+BENCHMARK(BM_AddLight<AddLightV1>)->Name("BM_AddLightV1+Decay");
+BENCHMARK(BM_AddLight<AddLightV2>)->Name("BM_AddLightV2+Decay");
+BENCHMARK(BM_AddLight<AddLightDiag>)->Name("BM_AddLightDiag+Decay");
+BENCHMARK(BM_AddLight<AddLightBump>)->Name("BM_AddLightBump+Decay");
+
+void BM_CrossfadeImages(benchmark::State& state) {
+    TheScene();
+    for (auto _ : state) {
+        CrossfadeImages();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_CrossfadeImages);
+
+void BM_AddQuarterImage(benchmark::State& state) {
+    TheScene();
+    for (auto _ : state) {
+        AddQuarterImage(BlendImageA);
+        DecayRgbFrame();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_AddQuarterImage)->Name("BM_AddQuarterImage+Decay");
+
+void BM_WarpAddRgb(benchmark::State& state) {
+    TheScene();
+    for (auto _ : state) {
+        WarpAddRgb(LightMapA);
+        DecayRgbFrame();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_WarpAddRgb)->Name("BM_WarpAddRgb+Decay");
+
+void BM_WarpAddGrey(benchmark::State& state) {
+    Scene& s = TheScene();
+    for (auto _ : state) {
+        WarpAddGrey(s.grey.data());
+        DecayRgbFrame();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_WarpAddGrey)->Name("BM_WarpAddGrey+Decay");
+
+void BM_WarpAddOverlay(benchmark::State& state) {
+    Scene& s = TheScene();
+    WarpThreshold = 20;
+    for (auto _ : state) {
+        std::memset(OverlayLayer, 0, OverlaySize);
+        WarpAddOverlay(s.grey.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_WarpAddOverlay)->Name("BM_WarpAddOverlay+Clear");
+
+void BM_BuildBlendedShadeMap(benchmark::State& state) {
+    Scene& s = TheScene();
+    for (auto _ : state) {
+        BuildBlendedShadeMap(s.shadeSources.data(), s.shadeSources.data() + 128 * 128);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BuildBlendedShadeMap);
+
+// The shade-map segment's pixel work, the heaviest of the show: decay, a light-map warp, the
+// morphing shade map and its grey warp.
+void BM_ShadeMapSceneEffects(benchmark::State& state) {
+    Scene& s = TheScene();
+    for (auto _ : state) {
+        DecayRgbFrame();
+        WarpAddRgb(LightMapB);
+        BuildBlendedShadeMap(s.shadeSources.data(), s.shadeSources.data() + 128 * 128);
+        WarpAddGrey(ShadeMap);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ShadeMapSceneEffects);
+
+// The bump segment with the diagonal light: decay, the dim picture, two lights.
+void BM_BumpSceneEffects(benchmark::State& state) {
+    Scene& s = TheScene();
+    for (auto _ : state) {
+        DecayRgbFrame();
+        AddQuarterImage(BlendImageA);
+        AddLightBump(s.coords.data(), LightMapB, RgbFrame, Plane);
+        AddLightDiag(s.coords.data(), LightMapA, RgbFrame, Plane);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BumpSceneEffects);
+
+} // namespace
+} // namespace orv
