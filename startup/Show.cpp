@@ -3,6 +3,7 @@
 #include "display/Frame.h"
 #include "platform/Platform.h"
 #include "platform/machine/Keyboard.h"
+#include "resources/ResourceFile.h"
 #include "startup/Clock.h"
 #include "startup/Timeline.h"
 
@@ -42,7 +43,9 @@ bool EscapeDown() {
 
 void RunShow() {
     EnableInterrupts();
-    // The sound card choice, the resources with the display mode, and the module join here.
+    // The sound card choice joins here.
+    LoadResources();
+    // The module joins here.
     std::memset(RgbFrame, 0, sizeof RgbFrame);
     std::memset(OverlayLayer, 0, sizeof OverlayLayer);
     StartClock();
