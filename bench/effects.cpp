@@ -5,6 +5,8 @@
 #include "effects/Light.h"
 #include "effects/ShadeMap.h"
 #include "effects/Warp.h"
+#include "geometry/PanelTunnel.h"
+#include "geometry/PictureQuad.h"
 #include "geometry/Transform.h"
 #include "resources/WorkBuffers.h"
 
@@ -42,6 +44,14 @@ struct Scene {
             BlendImageB[i] = random() % 64;
         }
         for (auto& level : RgbFrame) level = random() % 64;
+        for (auto& texel : TileAtlas) texel = random() % 4 == 0 ? 0 : random() % 64;
+        BuildOverlayRows();
+        QuadOffsetX1 = -70;
+        QuadOffsetX2 = 70;
+        QuadDepth1 = -100;
+        QuadDepth2 = 50;
+        QuadAngleY1 = 20;
+        QuadAngleZ2 = 240;
         BuildLerpTable();
         LightShiftU = 17;
         LightShiftV = 200;
@@ -153,32 +163,49 @@ void BM_BuildBlendedShadeMap(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildBlendedShadeMap);
 
-// The shade-map segment's pixel work, the heaviest of the show: decay, a light-map warp, the
-// morphing shade map and its grey warp.
-void BM_ShadeMapSceneEffects(benchmark::State& state) {
+// The pixel and overlay work of the show's three heaviest frame routines, without clearing,
+// presenting and flipping: the morphing shade map (Segment05Frame), the bump light with the
+// diagonal light (Segment14Frame), and the tunnel under the overlay warp (Segment09Frame).
+void BM_Segment05Work(benchmark::State& state) {
     Scene& s = TheScene();
     for (auto _ : state) {
+        BuildBlendedShadeMap(s.shadeSources.data(), s.shadeSources.data() + 128 * 128);
         DecayRgbFrame();
         WarpAddRgb(LightMapB);
-        BuildBlendedShadeMap(s.shadeSources.data(), s.shadeSources.data() + 128 * 128);
         WarpAddGrey(ShadeMap);
+        DrawTopTileQuads();
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_ShadeMapSceneEffects);
+BENCHMARK(BM_Segment05Work);
 
-// The bump segment with the diagonal light: decay, the dim picture, two lights.
-void BM_BumpSceneEffects(benchmark::State& state) {
+void BM_Segment14Work(benchmark::State& state) {
     Scene& s = TheScene();
     for (auto _ : state) {
         DecayRgbFrame();
         AddQuarterImage(BlendImageA);
         AddLightBump(s.coords.data(), LightMapB, RgbFrame, Plane);
         AddLightDiag(s.coords.data(), LightMapA, RgbFrame, Plane);
+        DrawBottomTileQuads();
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_BumpSceneEffects);
+BENCHMARK(BM_Segment14Work);
+
+void BM_Segment09Work(benchmark::State& state) {
+    Scene& s = TheScene();
+    TunnelStartDepth = 4000;
+    TunnelCount = 127;
+    for (auto _ : state) {
+        std::memset(OverlayLayer, 0, OverlaySize);
+        DrawPanelTunnel();
+        WarpZoom = 40;
+        SetWarpCorners();
+        WarpAddOverlay(s.grey.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Segment09Work);
 
 } // namespace
 } // namespace orv

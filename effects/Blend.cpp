@@ -41,9 +41,17 @@ void CrossfadeImages() {
 }
 
 void AddQuarterImage(const uint8_t* image) {
-    // Both terms are at most 63, so the byte sum cannot wrap and saturation is a minimum.
-    for (uint32_t p = 0; p < 3 * RgbPlaneStride; ++p) {
-        RgbFrame[p] = static_cast<uint8_t>(std::min(RgbFrame[p] + (image[p] >> 2), 63));
+    // Both terms are at most 63, so the byte sum cannot wrap and saturation is a minimum. The
+    // image is taken in blocks through a local copy, which lets the compiler see that it does not
+    // overlap the frame and add a whole block at once.
+    constexpr uint32_t Block = 32;
+    static_assert(3 * RgbPlaneStride % Block == 0);
+    for (uint32_t p = 0; p < 3 * RgbPlaneStride; p += Block) {
+        uint8_t quarter[Block];
+        for (uint32_t k = 0; k < Block; ++k) quarter[k] = static_cast<uint8_t>(image[p + k] >> 2);
+        for (uint32_t k = 0; k < Block; ++k) {
+            RgbFrame[p + k] = static_cast<uint8_t>(std::min(RgbFrame[p + k] + quarter[k], 63));
+        }
     }
 }
 
