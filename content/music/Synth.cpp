@@ -31,10 +31,6 @@ StateVariable::Out StateVariable::Step(float in, float cutoffHz, float q, float 
     return {low, band, in - k * band - low};
 }
 
-double SamplesPerCycle(const LoopedTone& tone, uint32_t cycles) {
-    return static_cast<double>(tone.loopLength) / cycles;
-}
-
 Sound MakeLoopedTone(const std::string& name, const LoopedTone& tone) {
     Sound sound;
     sound.name = name;
@@ -56,8 +52,8 @@ Sound MakeLoopedTone(const std::string& name, const LoopedTone& tone) {
             }
         }
     }
-    sound.middleCRate = static_cast<uint16_t>(
-        std::lround(MiddleC * SamplesPerCycle(tone, tone.voiceCycles.front())));
+    sound.middleCRate =
+        static_cast<uint16_t>(std::lround(MiddleC * tone.loopLength / tone.voiceCycles.front()));
     return sound;
 }
 
@@ -77,10 +73,6 @@ Instrument ToInstrument(const Sound& sound) {
         instrument.data.push_back(static_cast<uint8_t>(std::clamp(level, 1L, 255L)));
     }
     return instrument;
-}
-
-float Decay(double t, double tau) {
-    return static_cast<float>(std::exp(-t / tau));
 }
 
 } // namespace orv::music

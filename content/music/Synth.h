@@ -90,10 +90,4 @@ Sound MakeLoopedTone(const std::string& name, const LoopedTone& tone);
 // their loop end.
 Instrument ToInstrument(const Sound& sound);
 
-// Samples per cycle that a looped tone's voice has: loopLength / cycles.
-double SamplesPerCycle(const LoopedTone& tone, uint32_t cycles);
-
-// Exponential decay envelope value after t seconds with time constant tau.
-float Decay(double t, double tau);
-
 } // namespace orv::music

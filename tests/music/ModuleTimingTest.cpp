@@ -1,6 +1,9 @@
 // The show's module against the show's script: walked with the UltraSound's pacing, every
 // segment boundary of the script has a pattern boundary within three clock ticks, and the song
 // comes back to its start when the show ends.
+#include "startup/Clock.h"
+#include "startup/Timeline.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,14 +18,16 @@ namespace {
 
 constexpr std::size_t ModuleSize = 443896;
 
-// First script entry of segments 2 to 24, then the end of the show.
-constexpr int SegmentStarts[] = {177,  502,  826,  1344, 1536, 1729, 1921, 2306,
-                                 2692, 2884, 3269, 3654, 4232, 4424, 4617, 4809,
-                                 5002, 5194, 5387, 5579, 5772, 5964, 6157};
-constexpr int ShowEnd = 6348;
+// Clock ticks in microseconds.
+constexpr double ClockTickUs = 1e6 / orv::TicksPerSecond;
 
-// Clock ticks in microseconds: 39973 cycles of the 1193182 Hz timer.
-constexpr double ClockTickUs = 39973.0 * 1e6 / 1193182.0;
+// The script entries where a segment's handler takes over from the previous one.
+std::vector<uint32_t> SegmentBoundaries() {
+    std::vector<uint32_t> entries;
+    for (uint32_t entry = 2; entry < orv::ShowEndTick; ++entry)
+        if (orv::Timeline[entry] != orv::Timeline[entry - 1]) entries.push_back(entry);
+    return entries;
+}
 
 std::vector<uint8_t> ReadModule() {
     std::ifstream file(ORV_MUSIC_MODULE, std::ios::binary);
@@ -127,9 +132,11 @@ TEST(MusicModule, StartsAtSpeedFiveAndTempo125) {
 TEST(MusicModule, PatternBoundariesMeetEverySegmentBoundary) {
     std::vector<uint8_t> m = ReadModule();
     ASSERT_GT(m.size(), 0x60u);
-    std::vector<Boundary> boundaries = WalkSong(m, (ShowEnd + 400) * ClockTickUs);
+    std::vector<Boundary> boundaries = WalkSong(m, (orv::ShowEndTick + 400) * ClockTickUs);
     ASSERT_FALSE(boundaries.empty());
-    for (int entry : SegmentStarts)
+    std::vector<uint32_t> segmentBoundaries = SegmentBoundaries();
+    ASSERT_EQ(segmentBoundaries.size(), orv::SegmentCount - 1);
+    for (uint32_t entry : segmentBoundaries)
         EXPECT_LE(NearestBoundaryTicks(boundaries, entry * ClockTickUs), 3.0)
             << "segment starting at script entry " << entry;
 }
@@ -137,15 +144,15 @@ TEST(MusicModule, PatternBoundariesMeetEverySegmentBoundary) {
 TEST(MusicModule, EndsWithTheShowAndStartsAgain) {
     std::vector<uint8_t> m = ReadModule();
     ASSERT_GT(m.size(), 0x60u);
-    std::vector<Boundary> boundaries = WalkSong(m, (ShowEnd + 400) * ClockTickUs);
+    std::vector<Boundary> boundaries = WalkSong(m, (orv::ShowEndTick + 400) * ClockTickUs);
     // Entry 0 is played at the start, again right after (the restart), and once more when the
     // song wraps at the end of the show.
     std::vector<double> restarts;
     for (const Boundary& b : boundaries)
         if (b.order == 0) restarts.push_back(b.timeUs / ClockTickUs);
     ASSERT_EQ(restarts.size(), 3u);
-    EXPECT_NEAR(restarts[1], SegmentStarts[0], 3.0);
-    EXPECT_NEAR(restarts[2], ShowEnd, 3.0);
+    EXPECT_NEAR(restarts[1], SegmentBoundaries().front(), 3.0);
+    EXPECT_NEAR(restarts[2], orv::ShowEndTick, 3.0);
 }
 
 TEST(MusicModule, LibopenmptReadsItWithoutWarningsAndTheSameOrders) {
