@@ -82,7 +82,10 @@ uint64_t Gf1::FrameTimeOf(uint64_t time12500) const {
 }
 
 void Gf1::CatchUp() {
-    uint64_t due = FramesDue(scheduler_.Now());
+    // Most port accesses come in bursts at one moment: the frame count is worked out once.
+    if (scheduler_.Now() == caughtUpAt_) return;
+    caughtUpAt_ = scheduler_.Now();
+    uint64_t due = FramesDue(caughtUpAt_);
     if (due <= framesMade_) return;
     uint64_t frames = due - framesMade_;
     framesMade_ = due;

@@ -105,6 +105,7 @@ class Gf1 : public PortDevice {
     // `framesMade_` frames have been made since the origin.
     uint64_t clockOrigin_ = 0;
     uint64_t framesMade_ = 0;
+    uint64_t caughtUpAt_ = UINT64_MAX;
     std::vector<int32_t> mix_;
     std::vector<int16_t> out_;
 
