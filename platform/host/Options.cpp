@@ -67,6 +67,9 @@ const char* UsageText() {
            "  --sb-card pro|sb|none   the installed Sound Blaster (default pro)\n"
            "  --sb-port HEX           its I/O port (default 220)\n"
            "  --sb-irq N              its IRQ line (default 7)\n"
+           "  --gus-card gus|none     the installed Gravis UltraSound (default gus)\n"
+           "  --gus-port HEX          its I/O port (default 240)\n"
+           "  --gus-irq N             its IRQ line (default 11)\n"
            "  --record FILE.mp4       record the show (picture and sound) instead of showing it\n"
            "  --start S               run unseen up to S seconds of show time, then watch,\n"
            "                          hear or record from there\n"
@@ -166,20 +169,31 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             } else {
                 return fail("--sb-card takes pro, sb or none");
             }
-        } else if (arg == "--sb-port" || arg == "--sb-irq") {
+        } else if (arg == "--gus-card") {
+            const std::string* v = value();
+            if (!v || (*v != "gus" && *v != "none")) return fail("--gus-card takes gus or none");
+            o.ultraSound.installed = *v == "gus";
+        } else if (arg == "--sb-port" || arg == "--sb-irq" || arg == "--gus-port" ||
+                   arg == "--gus-irq") {
             const std::string* v = value();
             uint32_t n = 0;
-            bool port = arg == "--sb-port";
+            bool port = arg.ends_with("-port");
+            bool gus = arg.starts_with("--gus");
             bool ok = v && (port ? ParseHex(*v, n) && n <= 0xFFF0 && (n & 0xF) == 0
                                  : ParseUnsigned(*v, n) && n >= 2 && n <= 15);
             if (!ok)
-                return fail(port ? "--sb-port takes a hexadecimal port such as 220"
-                                 : "--sb-irq takes an IRQ line from 2 to 15");
-            if (!o.soundBlaster) return fail(arg + " names no card after --sb-card none");
+                return fail(port
+                                ? arg + " takes a hexadecimal port such as " + (gus ? "240" : "220")
+                                : arg + " takes an IRQ line from 2 to 15");
+            if (gus ? !o.ultraSound.installed : !o.soundBlaster)
+                return fail(arg + " names no card after " + (gus ? "--gus-card" : "--sb-card") +
+                            " none");
+            uint16_t& cardPort = gus ? o.ultraSound.port : o.soundBlaster->port;
+            uint8_t& cardIrq = gus ? o.ultraSound.irq : o.soundBlaster->irq;
             if (port)
-                o.soundBlaster->port = static_cast<uint16_t>(n);
+                cardPort = static_cast<uint16_t>(n);
             else
-                o.soundBlaster->irq = static_cast<uint8_t>(n);
+                cardIrq = static_cast<uint8_t>(n);
         } else {
             return fail("unknown option " + Quoted(arg) + " (try --help)");
         }

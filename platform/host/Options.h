@@ -1,6 +1,7 @@
 // The orv program's command line.
 #pragma once
 
+#include "platform/machine/Gf1.h"
 #include "platform/machine/SoundBlaster.h"
 
 #include <cstdint>
@@ -28,6 +29,7 @@ struct HostOptions {
     std::vector<double> screenshotAt; // show times, in seconds
     std::string screenshotDir = ".";
     std::optional<SoundBlasterConfig> soundBlaster = SoundBlasterConfig{}; // the installed card
+    UltraSoundSettings ultraSound;
     std::string recordPath;  // record the show to this MP4 file (deterministic, no window)
     double startSeconds = 0; // show time from which the run is watched, heard or recorded
 };

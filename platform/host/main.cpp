@@ -26,6 +26,7 @@ orv::MachineConfig MachineConfigFor(const orv::HostOptions& options) {
     config.clock = realtime ? orv::ClockMode::Realtime : orv::ClockMode::Deterministic;
     config.fps = options.fps;
     config.soundBlaster = options.soundBlaster;
+    config.ultraSound = options.ultraSound;
     config.environment = {"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\"};
     if (const char* ultrasnd = std::getenv("ULTRASND"))
         config.environment.push_back(std::string("ULTRASND=") + ultrasnd);

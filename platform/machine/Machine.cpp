@@ -45,11 +45,11 @@ Machine::Machine(MachineConfig config)
               if (audio) audio->Write(frames, count, rate);
           }),
       keyboard(ports), vga(ports, scheduler, [this] { FrameDrawn(); }),
-      memory(config_.extendedLimit),
-      dma(ports, memory),
+      memory(config_.extendedLimit), dma(ports, memory),
       dos(memory, config_.environment, config_.output ? config_.output : WriteStdout,
           config_.keys ? config_.keys : ReadTerminalKey),
       files(config_.fileFallbacks) {
+    if (config_.ultraSound.installed) OnCatchUpSound([this] { gf1.CatchUp(); });
     if (config_.soundBlaster) {
         soundBlaster.emplace(*config_.soundBlaster, ports, scheduler, dma, pic, audio);
         OnCatchUpSound([this] { soundBlaster->CatchUp(); });

@@ -43,5 +43,23 @@ TEST(Options, RejectsBadInputWithOneLine) {
     }
 }
 
+TEST(Options, MoveOrRemoveTheUltraSound) {
+    UltraSoundSettings card = ParseOptions({}).options.ultraSound;
+    EXPECT_TRUE(card.installed);
+    EXPECT_EQ(card.port, 0x240);
+    EXPECT_EQ(card.irq, 11);
+    card = ParseOptions({"--gus-port", "260", "--gus-irq", "5"}).options.ultraSound;
+    EXPECT_EQ(card.port, 0x260);
+    EXPECT_EQ(card.irq, 5);
+    EXPECT_FALSE(ParseOptions({"--gus-card", "none"}).options.ultraSound.installed);
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--gus-card", "awe"},
+                                                 {"--gus-port", "24"},
+                                                 {"--gus-port", "xyz"},
+                                                 {"--gus-irq", "16"},
+                                                 {"--gus-irq"},
+                                                 {"--gus-card", "none", "--gus-irq", "5"}})
+        EXPECT_NE(ParseOptions(args).error, "") << args[0] << " " << args.back();
+}
+
 } // namespace
 } // namespace orv
