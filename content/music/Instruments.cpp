@@ -239,8 +239,8 @@ Sound NoiseLoop() {
             float out = filter.Step(v, 2500, 1.2f, 16000).band;
             if (pass == 1) sound.wave.push_back(out);
         }
-    for (uint32_t i = 0; i < LoopOverrun; ++i) sound.wave.push_back(sound.wave[i]);
     sound.loopEnd = Length;
+    ContinueLoop(sound);
     return sound;
 }
 

@@ -31,12 +31,19 @@ StateVariable::Out StateVariable::Step(float in, float cutoffHz, float q, float 
     return {low, band, in - k * band - low};
 }
 
+void ContinueLoop(Sound& sound) {
+    uint32_t loop = sound.loopEnd - sound.loopBegin;
+    sound.wave.resize(sound.loopEnd);
+    for (uint32_t i = 0; i < LoopOverrun; ++i)
+        sound.wave.push_back(sound.wave[sound.loopBegin + i % loop]);
+}
+
 Sound MakeLoopedTone(const std::string& name, const LoopedTone& tone) {
     Sound sound;
     sound.name = name;
     sound.loopBegin = tone.attack;
     sound.loopEnd = tone.attack + tone.loopLength;
-    uint32_t total = sound.loopEnd + LoopOverrun;
+    uint32_t total = sound.loopEnd;
     sound.wave.assign(total, 0.0f);
     uint32_t highest = *std::max_element(tone.voiceCycles.begin(), tone.voiceCycles.end());
     int harmonics = static_cast<int>(tone.loopLength / 2 / highest);
@@ -52,6 +59,7 @@ Sound MakeLoopedTone(const std::string& name, const LoopedTone& tone) {
             }
         }
     }
+    ContinueLoop(sound);
     sound.middleCRate =
         static_cast<uint16_t>(std::lround(MiddleC * tone.loopLength / tone.voiceCycles.front()));
     return sound;

@@ -86,6 +86,9 @@ struct LoopedTone {
 };
 Sound MakeLoopedTone(const std::string& name, const LoopedTone& tone);
 
+// Appends LoopOverrun samples that repeat the loop, after its end.
+void ContinueLoop(Sound& sound);
+
 // Scales to the full 8-bit range and converts; looping sounds keep LoopOverrun samples after
 // their loop end.
 Instrument ToInstrument(const Sound& sound);

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr std::size_t ModuleSize = 443896;
-
 // Clock ticks in microseconds.
 constexpr double ClockTickUs = 1e6 / orv::TicksPerSecond;
 
@@ -101,13 +99,6 @@ double NearestBoundaryTicks(const std::vector<Boundary>& boundaries, double time
     double best = 1e30;
     for (const Boundary& b : boundaries) best = std::min(best, std::abs(b.timeUs - timeUs));
     return best / ClockTickUs;
-}
-
-TEST(MusicModule, FitsTheSpaceBehindTheProgram) {
-    std::vector<uint8_t> module = ReadModule();
-    ASSERT_GT(module.size(), 0x60u) << "module missing: " << ORV_MUSIC_MODULE;
-    EXPECT_LE(module.size(), ModuleSize);
-    EXPECT_EQ(std::string(module.begin() + 0x2C, module.begin() + 0x30), "SCRM");
 }
 
 TEST(MusicModule, StartsAtSpeedFiveAndTempo125) {

@@ -1,0 +1,92 @@
+// The show's module as the devices read it: it fits behind the program, its samples fit the
+// UltraSound's 16-bit address fields and a 512 KB card, and what the software mixer reads past
+// a sample's end is the loop going on, or silence.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t ModuleSize = 443896;
+constexpr uint32_t CardMemory = 512 * 1024;
+// A tick's piece of 444 frames at the highest step the score uses, plus the estimate's slack.
+constexpr uint32_t MixerOverrun = 444 * 4 + 128;
+
+std::vector<uint8_t> ReadModule() {
+    std::ifstream file(ORV_MUSIC_MODULE, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+uint32_t Word(const std::vector<uint8_t>& m, std::size_t at) {
+    return m[at] | m[at + 1] << 8;
+}
+uint32_t Long(const std::vector<uint8_t>& m, std::size_t at) {
+    return Word(m, at) | Word(m, at + 2) << 16;
+}
+
+struct Sample {
+    std::string name;
+    uint32_t data, length, loopBegin, loopEnd;
+    bool loops;
+};
+
+std::vector<Sample> Samples(const std::vector<uint8_t>& m) {
+    std::vector<Sample> samples;
+    const uint32_t orders = Word(m, 0x20), count = Word(m, 0x22);
+    for (uint32_t i = 0; i < count; ++i) {
+        std::size_t header = Word(m, 0x60 + orders + 2 * i) * 16;
+        samples.push_back({std::string(reinterpret_cast<const char*>(&m[header + 0x30])),
+                           Word(m, header + 0x0E) * 16, Long(m, header + 0x10),
+                           Long(m, header + 0x14), Long(m, header + 0x18),
+                           (m[header + 0x1F] & 1) != 0});
+    }
+    return samples;
+}
+
+TEST(MusicLayout, FitsBehindTheProgramWithSixteenInstruments) {
+    std::vector<uint8_t> m = ReadModule();
+    ASSERT_GT(m.size(), 0x60u) << "module missing: " << ORV_MUSIC_MODULE;
+    EXPECT_LE(m.size(), ModuleSize);
+    EXPECT_EQ(std::string(m.begin() + 0x2C, m.begin() + 0x30), "SCRM");
+    EXPECT_EQ(Samples(m).size(), 16u);
+}
+
+TEST(MusicLayout, SamplesFitTheUltraSound) {
+    std::vector<uint8_t> m = ReadModule();
+    ASSERT_GT(m.size(), 0x60u);
+    // The upload copies each sample and the 512 bytes after it, then moves to the next 32 bytes.
+    uint32_t address = 0;
+    for (const Sample& s : Samples(m)) {
+        EXPECT_LT(s.length, 65536u) << s.name;
+        EXPECT_LE(s.data + s.length + 512, m.size()) << s.name;
+        if (s.length != 0) address += s.length + 512;
+        address = (address + 32) & ~31u;
+    }
+    EXPECT_LE(address, CardMemory);
+}
+
+TEST(MusicLayout, TheMixerReadsTheLoopOnOrSilencePastAnEnd) {
+    std::vector<uint8_t> m = ReadModule();
+    ASSERT_GT(m.size(), 0x60u);
+    for (const Sample& s : Samples(m)) {
+        if (s.loops) {
+            ASSERT_LT(s.loopBegin, s.loopEnd) << s.name;
+            ASSERT_LE(s.loopEnd + MixerOverrun, s.length) << s.name;
+            uint32_t loop = s.loopEnd - s.loopBegin;
+            for (uint32_t i = 0; i < MixerOverrun; ++i)
+                ASSERT_EQ(m[s.data + s.loopEnd + i], m[s.data + s.loopBegin + i % loop])
+                    << s.name << " byte " << i << " after the loop end";
+        } else {
+            ASSERT_LE(s.data + s.length + MixerOverrun, m.size()) << s.name;
+            for (uint32_t i = 0; i < MixerOverrun; ++i)
+                ASSERT_EQ(m[s.data + s.length + i], 128)
+                    << s.name << " byte " << i << " after its end";
+        }
+    }
+}
+
+} // namespace
