@@ -1,11 +1,13 @@
 // The show's module as the devices read it: it fits behind the program, its samples fit the
-// UltraSound's 16-bit address fields and a 512 KB card, and what the software mixer reads past
-// a sample's end is the loop going on, or silence.
+// UltraSound's 16-bit address fields and a 512 KB card, what the software mixer reads past a
+// sample's end is the loop going on, or silence; and libopenmpt, an independent reader, agrees.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <libopenmpt/libopenmpt.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,25 @@ TEST(MusicLayout, TheMixerReadsTheLoopOnOrSilencePastAnEnd) {
                     << s.name << " byte " << i << " after its end";
         }
     }
+}
+
+TEST(MusicLayout, LibopenmptReadsItWithoutWarningsAndTheSameOrders) {
+    std::vector<uint8_t> m = ReadModule();
+    ASSERT_GT(m.size(), 0x60u);
+    std::ostringstream log;
+    openmpt::module module(m, log);
+    EXPECT_EQ(log.str(), "");
+    EXPECT_EQ(module.get_metadata("warnings"), "");
+    EXPECT_EQ(module.get_metadata("type"), "s3m");
+
+    std::vector<int> ours;
+    for (uint32_t i = 0; i < Word(m, 0x20) && m[0x60 + i] != 255; ++i) ours.push_back(m[0x60 + i]);
+    std::vector<int> theirs;
+    for (int i = 0; i < module.get_num_orders(); ++i) theirs.push_back(module.get_order_pattern(i));
+    EXPECT_EQ(theirs, ours);
+    // libopenmpt plays the first pattern once, at 20 ms a tick: about three and a half minutes.
+    EXPECT_GT(module.get_duration_seconds(), 200.0);
+    EXPECT_LT(module.get_duration_seconds(), 215.0);
 }
 
 } // namespace

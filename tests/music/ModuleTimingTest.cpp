@@ -10,8 +10,6 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
-#include <libopenmpt/libopenmpt.hpp>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -144,25 +142,6 @@ TEST(MusicModule, EndsWithTheShowAndStartsAgain) {
     ASSERT_EQ(restarts.size(), 3u);
     EXPECT_NEAR(restarts[1], SegmentBoundaries().front(), 3.0);
     EXPECT_NEAR(restarts[2], orv::ShowEndTick, 3.0);
-}
-
-TEST(MusicModule, LibopenmptReadsItWithoutWarningsAndTheSameOrders) {
-    std::vector<uint8_t> m = ReadModule();
-    ASSERT_GT(m.size(), 0x60u);
-    std::ostringstream log;
-    openmpt::module module(m, log);
-    EXPECT_EQ(log.str(), "");
-    EXPECT_EQ(module.get_metadata("warnings"), "");
-    EXPECT_EQ(module.get_metadata("type"), "s3m");
-
-    std::vector<int> ours;
-    for (uint32_t i = 0; i < Word(m, 0x20) && m[0x60 + i] != 255; ++i) ours.push_back(m[0x60 + i]);
-    std::vector<int> theirs;
-    for (int i = 0; i < module.get_num_orders(); ++i) theirs.push_back(module.get_order_pattern(i));
-    EXPECT_EQ(theirs, ours);
-    // libopenmpt plays the first pattern once, at 20 ms a tick: about three and a half minutes.
-    EXPECT_GT(module.get_duration_seconds(), 200.0);
-    EXPECT_LT(module.get_duration_seconds(), 215.0);
 }
 
 } // namespace
