@@ -83,6 +83,13 @@ struct Parser {
             } catch (const std::logic_error&) {
                 Fail("bad effect parameter " + effect);
             }
+            // Of the specials only loops, cuts, delays and pattern delays act; tempos of 32 or
+            // less are ignored and speed 0 would never end its row.
+            bool acts = (effect[0] != 'S' ||
+                         std::string_view("BCDE").find(effect[1]) != std::string_view::npos) &&
+                        (effect[0] != 'T' || cell.parameter > 32) &&
+                        (effect[0] != 'A' || cell.parameter != 0);
+            if (!acts) Fail("effect without action " + effect);
         }
         std::size_t colon = token.find(':');
         if (colon != std::string::npos) {

@@ -67,6 +67,9 @@ TEST(Score, RejectsMistakesNamingTheLine) {
         "pattern a 64\n drums snare 1: x\n",        // unknown instrument
         "pattern a 16\n drums kick 4: x x x x x\n", // past the pattern's end
         "pattern a 64\n drums kick 1: x/V40\n",     // effect the player ignores
+        "pattern a 64\n drums kick 1: x/S80\n",     // special without action
+        "pattern a 64\n drums kick 1: x/T20\n",     // tempo the player ignores
+        "pattern a 64\n drums kick 1: x/A00\n",     // speed 0
         "pattern a 64\n drums kick 1: x~\n",        // repeat without effect
         "pattern a 64\n drums kick 1: H-4\n",       // no such note
         "pattern a 64\n bass kick 1: x\n",          // unknown channel
