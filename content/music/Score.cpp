@@ -169,6 +169,7 @@ struct Parser {
         if (keyword == "channel") {
             std::string slot, name, side;
             words >> slot >> name >> side;
+            if (!song.patterns.empty()) Fail("channels must be declared before patterns");
             if (Number(slot, 0, 15) != static_cast<int>(song.channels.size()))
                 Fail("channels must be declared in slot order");
             if (side != "left" && side != "right") Fail("side must be left or right");

@@ -75,6 +75,7 @@ TEST(Score, RejectsMistakesNamingTheLine) {
         "pattern a 64\n bass kick 1: x\n",          // unknown channel
         "pattern a 65\n",                           // too long
         "pattern a 64 from b\n",                    // unknown source
+        "pattern a 64\nchannel 2 late left\n",      // channel after a pattern
     };
     for (const char* mistake : mistakes) {
         try {
