@@ -105,7 +105,6 @@ TEST_F(LightTest, ZeroMapAddsNothingAndSumsSaturate) {
     EXPECT_EQ(RgbFrame[0], 63);
     EXPECT_EQ(RgbFrame[Plane + 7], 63);
     RgbFrame[Plane + 8] = 52;
-    std::fill(map_.begin(), map_.end(), 10);
     AddLightV1(coords_.data(), map_.data(), RgbFrame, 9); // 52 + 10 stays below 64
     EXPECT_EQ(RgbFrame[Plane + 8], 62);
 }

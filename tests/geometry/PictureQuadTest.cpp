@@ -65,17 +65,11 @@ TEST_F(PictureQuadTest, UprightCornersProjectNearerLarger) {
 }
 
 TEST_F(PictureQuadTest, QuarterTurnAboutXIsEdgeOnAndDrawsNothing) {
-    QuadAngleX1 = 64;
-    QuadOffsetY1 = 5;
-    QuadOffsetX2 = 1000; // the second quad off the screen
-    DrawBottomTileQuads();
-    ClearScreen();
-    AngleX = 64;
-    AngleY = AngleZ = 0;
-    DepthOffset = 0;
-    ScreenOffsetX = 0;
-    ScreenOffsetY = 5;
-    DrawPictureQuad();
+    QuadAngleX1 = QuadAngleX2 = 64;
+    QuadOffsetY1 = 9;
+    QuadOffsetY2 = 5;
+    QuadDepth1 = 100;
+    DrawBottomTileQuads(); // the corners left behind are the second quad's
     for (int i = 0; i < 4; ++i) EXPECT_EQ(CornerScreenY[i], 106) << i;
     EXPECT_TRUE(std::all_of(std::begin(OverlayLayer), std::end(OverlayLayer),
                             [](uint8_t level) { return level == 0; }));
