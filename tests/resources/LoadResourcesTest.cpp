@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 namespace orv {
@@ -20,7 +23,8 @@ namespace fs = std::filesystem;
 class LoadResourcesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / "orv-load-resources-test";
+        // One directory per process: other builds may run this test at the same time.
+        dir_ = fs::temp_directory_path() / ("orv-load-resources-" + std::to_string(getpid()));
         fs::create_directories(dir_);
         previous_ = fs::current_path();
         fs::current_path(dir_);
