@@ -1,10 +1,12 @@
 // The orv program: reads the options, builds the virtual PC and runs the show on it.
+#include "platform/host/CrtFilter.h"
 #include "platform/host/Options.h"
 #include "platform/host/ProgressBar.h"
 #include "platform/host/Recording.h"
 #include "platform/host/Screenshot.h"
 #include "platform/host/SoundOutput.h"
 #include "platform/host/StartGate.h"
+#include "platform/host/Window.h"
 #include "platform/machine/Machine.h"
 #include "startup/Clock.h"
 #include "startup/Show.h"
@@ -69,7 +71,24 @@ std::unique_ptr<orv::Recording> StartRecording(orv::Machine& machine, orv::Start
         std::fprintf(stderr, "orv: %s\n", error.c_str());
         return nullptr;
     }
-    return std::make_unique<orv::Recording>(machine, gate, std::move(recorder), nullptr);
+    orv::Recording::Filter filter;
+    if (options.filter == orv::ScreenFilter::Crt) filter = orv::ApplyCrtFilter;
+    return std::make_unique<orv::Recording>(machine, gate, std::move(recorder), filter);
+}
+
+// The window, where there is a display and it is wanted; otherwise the run is headless.
+std::unique_ptr<orv::Window> OpenWindow(orv::Machine& machine, const orv::HostOptions& options) {
+    if (options.headless || !(std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")))
+        return nullptr;
+    orv::WindowSettings settings;
+    settings.scale = options.scale;
+    settings.fullscreen = options.fullscreen;
+    settings.filter = options.filter;
+    settings.screenshotDir = options.screenshotDir;
+    std::string error;
+    auto window = orv::Window::Open(machine, settings, error);
+    if (!window) std::fprintf(stderr, "orv: %s; running headless\n", error.c_str());
+    return window;
 }
 
 } // namespace
@@ -116,6 +135,7 @@ int main(int argc, char** argv) {
         gate.SetDownstream(sound.Sink());
         machine.audio = sound.Sink() ? &gate : nullptr;
         orv::TimedScreenshots screenshots(machine, options.screenshotAt, options.screenshotDir);
+        auto window = OpenWindow(machine, options);
         try {
             orv::RunShow();
         } catch (const orv::ExitRequest& exit) {
