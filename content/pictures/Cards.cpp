@@ -175,12 +175,12 @@ std::vector<uint8_t> DrawStarCard() {
         const double r = Length(dx, dy);
         const double theta = Atan2(dy, dx);
         const double point8 = 1.0 - 2.0 * CycleDistance(theta / TwoPi * 8.0);
-        const double longPoints = CycleDistance(theta / TwoPi * 4.0) < 0.25 ? 48.0 : 30.0;
-        const double reach = 12.0 + (longPoints - 12.0) * point8 * point8 * point8;
+        const double longPoints = CycleDistance(theta / TwoPi * 4.0) < 0.25 ? 52.0 : 34.0;
+        const double reach = 16.0 + (longPoints - 16.0) * point8 * point8;
         double ink = 0.0;
         if (r < reach) {
             // Facets: each point is split into a light and a dark half.
-            const double facet = Fract(theta / TwoPi * 16.0) < 0.5 ? 1.0 : 0.6;
+            const double facet = Fract(theta / TwoPi * 16.0) < 0.5 ? 1.0 : 0.65;
             ink = facet * (1.0 - 0.3 * r / reach);
         }
         const double halo = CircleDistance(p, star, 40.0);

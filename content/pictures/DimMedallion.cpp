@@ -2,6 +2,7 @@
 
 #include "content/pictures/Maths.h"
 #include "content/pictures/Quantise.h"
+#include "content/pictures/Render.h"
 
 namespace pictures {
 
@@ -15,7 +16,7 @@ std::vector<uint8_t> DrawDimMedallion(const Image<SurfaceSample>& surface) {
         return s.albedo * (0.3 + 0.9 * diffuse);
     });
     // The show keeps only 4 bits of each component (PlaneShift 2).
-    return EncodeRix(Quantise(image, {2, 256, true}));
+    return EncodeRix(Quantise(Lift(image, 0.7), {2, 256, true}));
 }
 
 } // namespace pictures

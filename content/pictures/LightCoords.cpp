@@ -8,9 +8,10 @@ namespace {
 
 // How far the normal reaches into the map: a normal lying flat reads 110 texels from the centre.
 constexpr double Reach = 110.0;
-// Bump relief P1 - P2 at the deepest engraving and at the highest point of the relief.
-constexpr double EngravingDepth = 30.0;
-constexpr double HeightDepth = 18.0;
+// Bump relief P1 - P2: a floor everywhere, plus the engraving, plus the height of the relief.
+constexpr double ReliefFloor = 2.0;
+constexpr double EngravingDepth = 22.0;
+constexpr double HeightDepth = 24.0;
 
 uint8_t Coordinate(double value) {
     return static_cast<uint8_t>(static_cast<int>(Floor(value + 0.5)) & 0xff);
@@ -34,7 +35,8 @@ std::vector<uint8_t> DrawLightCoords(const Image<SurfaceSample>& surface) {
             const SurfaceSample& s = surface.At(x, y);
             const double u = 128.0 + Reach * s.nx;
             const double v = 128.0 + Reach * s.ny;
-            const double relief = EngravingDepth * s.engraving + HeightDepth * s.height;
+            const double relief =
+                ReliefFloor + EngravingDepth * s.engraving + HeightDepth * s.height;
             const double half = Floor(relief / 2.0 + 0.5);
             const size_t i = Reversed(x, y);
             p0[i] = Coordinate(u);

@@ -74,6 +74,26 @@ double Exp(double x) {
     return std::ldexp(sum, static_cast<int>(k));
 }
 
+double Log(double x) {
+    int exponent = 0;
+    const double m = std::frexp(x, &exponent); // x = m * 2^exponent, m in 0.5..1
+    // log m = 2 atanh(z) with z = (m - 1) / (m + 1), |z| <= 1/3.
+    const double z = (m - 1.0) / (m + 1.0);
+    const double z2 = z * z;
+    double power = z;
+    double sum = 0.0;
+    for (int n = 0; n < 24; ++n) {
+        sum += power / (2.0 * n + 1.0);
+        power *= z2;
+    }
+    constexpr double Ln2 = 0.69314718055994530942;
+    return 2.0 * sum + exponent * Ln2;
+}
+
+double Pow(double base, double power) {
+    return base <= 0.0 ? 0.0 : Exp(power * Log(base));
+}
+
 double Atan2(double y, double x) {
     if (x > 0.0) return Atan(y / x);
     if (x < 0.0) return y >= 0.0 ? Atan(y / x) + Pi : Atan(y / x) - Pi;

@@ -13,6 +13,8 @@ inline constexpr double TwoPi = 2.0 * Pi;
 double Sin(double x);
 double Cos(double x);
 double Exp(double x);
+double Log(double x);                  // natural logarithm, x > 0
+double Pow(double base, double power); // base >= 0
 // Angle of (x, y) in -pi..pi, as the usual atan2(y, x).
 double Atan2(double y, double x);
 double Sqrt(double x);

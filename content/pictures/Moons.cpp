@@ -44,8 +44,10 @@ std::vector<uint8_t> DrawPhase(double terminator) {
             const double edge = Cover(Length(mx, my) - 1.0, 0.03);
             const double across = Sqrt(1.0 - Saturate(my * my));
             const double lit = Smoothstep(-0.06, 0.06, mx - terminator * across) * edge;
-            // Earthshine keeps the dark side faintly visible.
-            const double shine = lit * Face(mx, my) + 0.12 * edge * (1.0 - lit);
+            // The warp adds a quarter of the shine every frame onto a decaying picture, so
+            // anything above half would burn to white and lose the seas. Earthshine keeps the
+            // dark side faintly visible.
+            const double shine = lit * (0.15 + 0.45 * Face(mx, my)) + 0.08 * edge * (1.0 - lit);
             map[static_cast<size_t>(y * MapSize + x)] = GreyByte(1.0 - shine);
         }
     }

@@ -143,7 +143,7 @@ Colour Heavens(Point p, Colour base, bool nearHalf) {
 }
 
 std::vector<uint8_t> Finish(const ColourImage& image) {
-    return EncodeRix(Quantise(image, {0, 256, true}));
+    return EncodeRix(Quantise(Lift(image, 0.7), {0, 256, true}));
 }
 
 } // namespace

@@ -43,6 +43,12 @@ Colour ShadeSphere(const SphereHit& hit, Colour albedo, double lx, double ly, do
     return albedo * (ambient + (1.0 - ambient) * diffuse) + Colour{highlight, highlight, highlight};
 }
 
+ColourImage Lift(ColourImage image, double power) {
+    for (Colour& c : image.pixels)
+        c = {Pow(Saturate(c.r), power), Pow(Saturate(c.g), power), Pow(Saturate(c.b), power)};
+    return image;
+}
+
 Colour Over(Colour base, Colour top, double alpha) {
     return MixColour(base, top, Saturate(alpha));
 }

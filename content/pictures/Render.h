@@ -28,6 +28,11 @@ SphereHit HitSphere(Point p, Point centre, double radius);
 Colour ShadeSphere(const SphereHit& hit, Colour albedo, double lx, double ly, double lz,
                    double ambient, double shine);
 
+// Raises every channel to `power`; below 1 this brightens the middle tones. The show mixes each
+// pixel from three thin scanlines of one primary each, so its pictures need to be bolder than a
+// picture meant for an ordinary screen.
+ColourImage Lift(ColourImage image, double power);
+
 // Over-compositing: `top` with coverage `alpha` over `base`.
 Colour Over(Colour base, Colour top, double alpha);
 

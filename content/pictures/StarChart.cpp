@@ -115,7 +115,7 @@ std::vector<uint8_t> DrawStarChart() {
         c = Over(c, ZodiacBand(p, r), Cover(r - BandRadius, 0.8));
         return Over(c, Chart(p, r, groups), Cover(r - ChartRadius, 0.8));
     });
-    return EncodeRix(Quantise(image, {0, BackdropColours, true}));
+    return EncodeRix(Quantise(Lift(image, 0.8), {0, BackdropColours, true}));
 }
 
 } // namespace pictures

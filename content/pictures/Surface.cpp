@@ -1,6 +1,7 @@
 #include "content/pictures/Surface.h"
 
 #include "content/pictures/Maths.h"
+#include "content/pictures/Noise.h"
 #include "content/pictures/Shapes.h"
 
 #include <array>
@@ -52,11 +53,13 @@ double Dome(double distance, double radius, double base) {
     return base + Sqrt(radius * radius - distance * distance);
 }
 
-// Knurled diamonds on the field around the medallion.
+// Beaten metal around the medallion: three crossing swells that scatter the light softly.
 Relief Field(double x, double y) {
-    const double k = TwoPi / 14.0;
-    const double diamonds = Sin(k * (x + y)) * Sin(k * (x - y));
-    return {0.9 * diamonds, 0.0, Enamel * (0.8 + 0.2 * diamonds)};
+    const double k = TwoPi / 46.0;
+    const double swell = (Sin(k * x + 0.4) + Sin(k * (0.5 * x + 0.866 * y)) +
+                          Sin(k * (-0.5 * x + 0.866 * y) + 1.3)) /
+                         3.0;
+    return {5.0 * swell, 0.0, Enamel * (0.8 + 0.3 * swell)};
 }
 
 // The toothed ring around the plate.
@@ -77,9 +80,16 @@ Relief Rim(double r) {
     return {7.0 + Sqrt(25.0 - d * d), 0.0, Brass};
 }
 
+constexpr double PlateRadius = 101.0;
+
+// The plate bulges like a watch glass, so that its reflection changes everywhere across it.
+double PlateHeight(double r) {
+    return 6.0 + 20.0 * (1.0 - (r * r) / (PlateRadius * PlateRadius));
+}
+
 // The plate: engraved with a wavy guilloche, a zodiac band and the orbit grooves.
 Relief Plate(double r, double theta) {
-    if (r > 101.0) return {};
+    if (r > PlateRadius) return {};
     double engraving = 0.5 + 0.5 * Sin(r * 0.9 + 2.2 * Sin(theta * 9.0));
     if (r > 88.0 && r < 98.0) {
         const double line = 1.0 - Smoothstep(0.0, 0.04, CycleDistance(theta / TwoPi * 12.0));
@@ -88,12 +98,12 @@ Relief Plate(double r, double theta) {
     for (double orbit : Orbits)
         engraving += Smoothstep(1.6, 0.0, r > orbit ? r - orbit : orbit - r);
     engraving = Saturate(engraving);
-    return {6.0 + 0.6 * engraving, engraving, Brass * (1.0 - 0.25 * engraving)};
+    return {PlateHeight(r) + 0.3 * engraving, engraving, Brass * (1.0 - 0.25 * engraving)};
 }
 
 // The sun in the middle, a dome with a crown of rays.
 Relief Sun(double r, double theta) {
-    Relief sun{Dome(r, 24.0, 6.0), 0.0, SunGold};
+    Relief sun{Dome(r, 24.0, PlateHeight(r)), 0.0, SunGold};
     if (sun.height > Lowest) {
         sun.engraving = 0.5 + 0.5 * Sin(r * 1.1 + 1.5 * Sin(theta * 7.0));
         return sun;
@@ -101,7 +111,7 @@ Relief Sun(double r, double theta) {
     const double ray = 1.0 - 2.0 * CycleDistance(theta / TwoPi * 16.0);
     const double reach = 24.0 + 14.0 * ray * ray;
     if (r > reach) return {};
-    return {6.0 + 5.0 * (reach - r) / 14.0 + 1.0, 0.4, SunGold * 0.9};
+    return {PlateHeight(r) + 1.0 + 5.0 * (reach - r) / 14.0, 0.4, SunGold * 0.9};
 }
 
 Relief PlanetAt(const Planet& p, double x, double y) {
@@ -109,7 +119,8 @@ Relief PlanetAt(const Planet& p, double x, double y) {
     const double py = CentreY + p.orbit * Sin(p.angle);
     const double dx = x - px;
     const double dy = y - py;
-    Relief planet{Dome(Length(dx, dy), p.radius, 7.0), 0.3, p.albedo};
+    const double base = PlateHeight(p.orbit) + 1.0;
+    Relief planet{Dome(Length(dx, dy), p.radius, base), 0.3, p.albedo};
     if (p.ringed) {
         // A thin tilted ring: an ellipse band around the dome, lying lower than its top.
         const double ex = (dx * 0.94 + dy * 0.34) / (p.radius * 1.9);
@@ -117,7 +128,7 @@ Relief PlanetAt(const Planet& p, double x, double y) {
         const double e = Length(ex, ey);
         if (e > 0.78 && e < 1.0) {
             const double across = (e - 0.78) / 0.22;
-            const Relief ring{7.0 + p.radius * 0.5 + 1.5 * Sin(across * Pi), 0.8, p.albedo * 0.8};
+            const Relief ring{base + p.radius * 0.5 + 1.5 * Sin(across * Pi), 0.8, p.albedo * 0.8};
             planet = Higher(planet, ring);
         }
     }
@@ -138,7 +149,7 @@ Relief Evaluate(double x, double y) {
     return relief;
 }
 
-constexpr double HighestPoint = 31.0; // the top of the sun
+constexpr double HighestPoint = 50.0; // the top of the sun
 
 } // namespace
 
