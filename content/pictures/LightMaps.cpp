@@ -80,8 +80,9 @@ std::vector<uint8_t> DrawNebulaMap() {
     const std::vector<Glow> stars = Stars(30, 1.4, {0.85, 0.85, 1.0}, 13);
     ColourImage image(MapSize, MapSize);
     image.Fill([&](int x, int y) {
-        const double violet = 0.55 * Cloud(x, y, 4, 131);
-        const double blue = 0.45 * Cloud(x, y, 8, 132);
+        // A veil rather than a wall: the warp of this map turns over the lit surface.
+        const double violet = 0.38 * Cloud(x, y, 4, 131);
+        const double blue = 0.28 * Cloud(x, y, 8, 132);
         const Colour clouds = Colour{0.70, 0.25, 1.0} * violet + Colour{0.15, 0.35, 1.0} * blue;
         return clouds + Glows(glows, x, y) + Glows(stars, x, y);
     });
@@ -93,10 +94,14 @@ std::vector<uint8_t> DrawAuroraMap() {
     ColourImage image(MapSize, MapSize);
     image.Fill([&](int x, int y) {
         // Curtains: bands along x whose position sways with y; whole periods keep the tiling.
+        // Fine vertical rays run along each curtain, and its brightness folds with height.
         const double sway =
-            18.0 * Sin(TwoPi * y / MapSize * 2.0) + 9.0 * Sin(TwoPi * y / MapSize * 5.0);
+            22.0 * Sin(TwoPi * y / MapSize) + 9.0 * Sin(TwoPi * y / MapSize * 3.0 + 1.0);
         const double band = 0.5 + 0.5 * Sin(TwoPi * (x + sway) / MapSize * 3.0);
-        const double curtain = band * band * band * band * (0.4 + 0.6 * Cloud(x, y, 8, 151));
+        const double rays = 0.65 + 0.35 * Sin(TwoPi * (x + 0.5 * sway) / MapSize * 29.0);
+        const double folds =
+            0.55 + 0.45 * Sin(TwoPi * y / MapSize * 2.0 + 0.3 * Sin(TwoPi * x / MapSize));
+        const double curtain = band * band * band * band * rays * folds;
         const Colour green = Colour{0.15, 1.0, 0.55} * curtain;
         const Colour teal = Colour{0.05, 0.45, 0.65} * (0.5 * Cloud(x, y, 4, 152));
         return green + teal + Glows(stars, x, y);
@@ -105,11 +110,11 @@ std::vector<uint8_t> DrawAuroraMap() {
 }
 
 std::vector<uint8_t> DrawEmberMap() {
-    const std::vector<Glow> embers = Stars(18, 9.0, {1.0, 0.40, 0.10}, 17);
+    const std::vector<Glow> embers = Stars(14, 8.0, {1.2, 0.45, 0.10}, 17);
     const std::vector<Glow> sparks = Stars(30, 2.0, {1.0, 0.85, 0.40}, 171);
     ColourImage image(MapSize, MapSize);
     image.Fill([&](int x, int y) {
-        const double smoke = 0.35 * Cloud(x, y, 4, 172);
+        const double smoke = 0.22 * Cloud(x, y, 4, 172);
         return Glows(embers, x, y) + Glows(sparks, x, y) + Colour{smoke, smoke * 0.3, smoke * 0.15};
     });
     return Finish(image, 3);
