@@ -4,6 +4,7 @@
 #include "platform/machine/VgaScanout.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace orv {
 
@@ -76,7 +77,14 @@ void Vga::Store(uint32_t offset, uint8_t value) {
 }
 
 void Vga::StoreSpan(uint32_t offset, const uint8_t* src, uint32_t count) {
-    StoreStrided(offset, src, 1, count);
+    offset &= PlaneSize - 1;
+    if (offset + count > PlaneSize) {
+        StoreStrided(offset, src, 1, count); // wraps within the plane
+        return;
+    }
+    uint8_t mask = MapMask();
+    for (size_t p = 0; p < 4; ++p)
+        if (mask & (1 << p)) std::memcpy(planes_[p].data() + offset, src, count);
 }
 
 void Vga::StoreStrided(uint32_t offset, const uint8_t* src, uint32_t stride, uint32_t count) {
