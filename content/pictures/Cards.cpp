@@ -175,16 +175,16 @@ std::vector<uint8_t> DrawStarCard() {
         const double r = Length(dx, dy);
         const double theta = Atan2(dy, dx);
         const double point8 = 1.0 - 2.0 * CycleDistance(theta / TwoPi * 8.0);
-        const double longPoints = CycleDistance(theta / TwoPi * 4.0) < 0.25 ? 52.0 : 34.0;
-        const double reach = 16.0 + (longPoints - 16.0) * point8 * point8;
+        const double longPoints = CycleDistance(theta / TwoPi * 4.0) < 0.25 ? 54.0 : 38.0;
+        const double reach = 20.0 + (longPoints - 20.0) * point8 * point8;
         double ink = 0.0;
         if (r < reach) {
             // Facets: each point is split into a light and a dark half.
             const double facet = Fract(theta / TwoPi * 16.0) < 0.5 ? 1.0 : 0.65;
             ink = facet * (1.0 - 0.3 * r / reach);
         }
-        const double halo = CircleDistance(p, star, 40.0);
-        if (ink == 0.0 && halo < 0.0 && halo > -2.5) ink = 0.6;
+        const double halo = CircleDistance(p, star, 42.0);
+        if (ink == 0.0 && halo < 0.0 && halo > -3.5) ink = 0.6;
         return FirstInk({Border(p), ink});
     });
 }

@@ -73,16 +73,16 @@ std::vector<uint8_t> DrawSunlightMap() {
 
 std::vector<uint8_t> DrawNebulaMap() {
     const std::vector<Glow> glows = {
-        {100, 120, 30, {0.55, 0.20, 0.85}},
-        {220, 40, 20, {0.30, 0.35, 1.00}},
-        {40, 230, 14, {0.85, 0.40, 0.90}},
+        {100, 120, 18, {0.35, 0.12, 0.55}},
+        {220, 40, 12, {0.20, 0.25, 0.70}},
+        {40, 230, 9, {0.60, 0.30, 0.65}},
     };
     const std::vector<Glow> stars = Stars(30, 1.4, {0.85, 0.85, 1.0}, 13);
     ColourImage image(MapSize, MapSize);
     image.Fill([&](int x, int y) {
         // A veil rather than a wall: the warp of this map turns over the lit surface.
-        const double violet = 0.38 * Cloud(x, y, 4, 131);
-        const double blue = 0.28 * Cloud(x, y, 8, 132);
+        const double violet = 0.45 * Cloud(x, y, 4, 131);
+        const double blue = 0.34 * Cloud(x, y, 8, 132);
         const Colour clouds = Colour{0.70, 0.25, 1.0} * violet + Colour{0.15, 0.35, 1.0} * blue;
         return clouds + Glows(glows, x, y) + Glows(stars, x, y);
     });
@@ -110,11 +110,15 @@ std::vector<uint8_t> DrawAuroraMap() {
 }
 
 std::vector<uint8_t> DrawEmberMap() {
-    const std::vector<Glow> embers = Stars(14, 8.0, {1.2, 0.45, 0.10}, 17);
+    // Glowing coals: wide red halos with amber cores, so that the surface shows a few warm
+    // highlights at a time, and sparks between them.
+    std::vector<Glow> embers = Stars(9, 18.0, {0.80, 0.25, 0.05}, 17);
+    for (const Glow& halo : std::vector<Glow>(embers))
+        embers.push_back({halo.x, halo.y, halo.radius * 0.3, Colour{1.0, 0.75, 0.30}});
     const std::vector<Glow> sparks = Stars(30, 2.0, {1.0, 0.85, 0.40}, 171);
     ColourImage image(MapSize, MapSize);
     image.Fill([&](int x, int y) {
-        const double smoke = 0.22 * Cloud(x, y, 4, 172);
+        const double smoke = 0.18 * Cloud(x, y, 4, 172);
         return Glows(embers, x, y) + Glows(sparks, x, y) + Colour{smoke, smoke * 0.3, smoke * 0.15};
     });
     return Finish(image, 3);
