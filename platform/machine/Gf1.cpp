@@ -45,9 +45,9 @@ constexpr uint8_t MinActiveVoices = 14;
 constexpr uint32_t Timer1StepsPerSecond = 12500; // 80 us
 constexpr uint64_t FlushInterval = PitHz / 100;
 constexpr uint32_t ChunkFrames = 512;
-// A voice at full volume, panned to one side, reaches half the output's range; the rest is
-// headroom for the other voices.
-constexpr int32_t MixDivisor = 15 * 2;
+// A voice at full volume, panned to one side, reaches the output's full range; drivers keep their
+// loudest volumes well below it (the show's at 0xEF4, about -6 dB), which leaves the headroom.
+constexpr int32_t MixDivisor = 15;
 
 } // namespace
 
