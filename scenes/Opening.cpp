@@ -1,0 +1,99 @@
+// Segments 1-4: out of black, the top tiles slide in over a crossfade; then a moving light with
+// trails, joined by a pulsing warp.
+#include "display/Frame.h"
+#include "display/Overlay.h"
+#include "display/Palette.h"
+#include "effects/Blend.h"
+#include "effects/Light.h"
+#include "effects/Warp.h"
+#include "geometry/PictureQuads.h"
+#include "resources/WorkBuffers.h"
+#include "scenes/SceneFramework.h"
+#include "scenes/Segments.h"
+#include "startup/Timeline.h"
+
+namespace orv {
+
+namespace {
+
+// The quads slide in from the sides, one unit per spin step, and stop at +-100.
+void SlideQuadsIn() {
+    SpinQuads(QuadSpinA);
+    Travel(QuadOffsetX1, 1, -100);
+    Travel(QuadOffsetX2, -1, 100);
+}
+
+void AddOpeningLight() {
+    AddLightV3(LightCoords(), LightMapA, RgbFrame, RgbPlaneStride);
+}
+
+} // namespace
+
+void Segment01Tick() {
+    static uint32_t callCount = 0;
+    if (callCount == 0) {
+        FadeLevel = 63;
+        QuadOffsetX1 = -300;
+        QuadOffsetX2 = 300;
+        BlendPos = 0;
+    }
+    FadeIn(Pace(PaceC, 120));
+    FrameRoutine = Segment01Frame;
+    if (Pace(PaceA, 120)) SlideQuadsIn();
+    UploadRampPalette();
+    ++callCount;
+}
+
+void Segment01Frame() {
+    CrossfadeImages();
+    ClearOverlay();
+    DrawTopTileQuadsFixed();
+    StandardFrameEnd();
+}
+
+void Segment02Tick() {
+    FrameRoutine = Segment01Frame;
+    if (Pace(PaceA, 120)) {
+        RaiseBlendPos(1);
+        SlideQuadsIn();
+    }
+}
+
+void Segment03Tick() {
+    FrameRoutine = Segment03Frame;
+    ++LightShiftV;
+    LightShiftU = static_cast<uint8_t>(LightShiftU + Pace(PaceA, 50));
+    // The quads only roll.
+    ++QuadAngleZ1;
+    ++QuadAngleZ2;
+}
+
+void Segment03Frame() {
+    UploadRampPalette();
+    DecayRgbFrame();
+    ClearOverlay();
+    AddOpeningLight();
+    DrawTopTileQuadsFixed();
+    StandardFrameEnd();
+}
+
+void Segment04Tick() {
+    FrameRoutine = Segment04Frame;
+    ++LightShiftV;
+    LightShiftU = static_cast<uint8_t>(LightShiftU + Pace(PaceA, 50));
+    SpinQuads(QuadSpinA);
+    ++WarpAngle1;
+    WarpSize1 = static_cast<uint8_t>(WarpSize1 + 2);
+}
+
+void Segment04Frame() {
+    DecayRgbFrame();
+    ClearOverlay();
+    AddOpeningLight();
+    AimWarp(WarpAngle1, WarpSize1);
+    WarpAddRgb(LightMapB);
+    DrawTopTileQuadsFixed();
+    StandardFrameEnd();
+}
+
+} // namespace orv
