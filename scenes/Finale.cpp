@@ -6,7 +6,7 @@
 #include "effects/Blend.h"
 #include "effects/Light.h"
 #include "effects/Warp.h"
-#include "geometry/PictureQuads.h"
+#include "geometry/PictureQuad.h"
 #include "resources/ResourceFile.h"
 #include "resources/WorkBuffers.h"
 #include "scenes/SceneFramework.h"

@@ -2,12 +2,13 @@
 // depth; then a dim picture under bump lighting, a second light, and a warp over the bump light
 // while the quads drift out and return as the top tiles.
 #include "display/Frame.h"
+#include "display/Fade.h"
 #include "display/Overlay.h"
 #include "display/Palette.h"
 #include "effects/Blend.h"
 #include "effects/Light.h"
 #include "effects/Warp.h"
-#include "geometry/PictureQuads.h"
+#include "geometry/PictureQuad.h"
 #include "geometry/Trig.h"
 #include "resources/Picture.h"
 #include "resources/ResourceFile.h"
@@ -60,7 +61,7 @@ void BumpAndWarp() {
 void Segment11Tick() {
     static uint32_t callCount = 0;
     if (callCount == 0) FadeLevel = 63;
-    FadeIn(Pace(PaceC, 120));
+    StepFadeIn(PaceC, 120);
     QuadDepth1 += Pace(PaceA, 120);
     QuadDepth2 += Pace(PaceD, 120);
     Travel(QuadOffsetX1, 1, -80);

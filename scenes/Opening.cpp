@@ -2,11 +2,11 @@
 // trails, joined by a pulsing warp.
 #include "display/Frame.h"
 #include "display/Overlay.h"
-#include "display/Palette.h"
+#include "display/Fade.h"
 #include "effects/Blend.h"
 #include "effects/Light.h"
 #include "effects/Warp.h"
-#include "geometry/PictureQuads.h"
+#include "geometry/PictureQuad.h"
 #include "resources/WorkBuffers.h"
 #include "scenes/SceneFramework.h"
 #include "scenes/Segments.h"
@@ -37,7 +37,7 @@ void Segment01Tick() {
         QuadOffsetX2 = 300;
         BlendPos = 0;
     }
-    FadeIn(Pace(PaceC, 120));
+    StepFadeIn(PaceC, 120);
     FrameRoutine = Segment01Frame;
     if (Pace(PaceA, 120)) SlideQuadsIn();
     UploadRampPalette();

@@ -2,11 +2,10 @@
 
 #include "display/Overlay.h"
 #include "display/Page.h"
-#include "display/Palette.h"
 #include "display/Present.h"
 #include "effects/Blend.h"
 #include "effects/Warp.h"
-#include "geometry/PictureQuads.h"
+#include "geometry/PictureQuad.h"
 #include "geometry/Transform.h"
 #include "resources/Picture.h"
 #include "resources/ResourceFile.h"
@@ -31,16 +30,6 @@ uint8_t Pace(uint8_t& pace, uint8_t rate) {
     const uint32_t sum = uint32_t{pace} + rate;
     pace = static_cast<uint8_t>(sum);
     return static_cast<uint8_t>(sum >> 8);
-}
-
-void FadeIn(uint8_t carry) {
-    const auto level = static_cast<uint8_t>(FadeLevel - carry);
-    FadeLevel = level >= 128 ? 0 : level;
-}
-
-void FadeOut(uint8_t carry) {
-    const auto level = static_cast<uint8_t>(FadeLevel + carry);
-    FadeLevel = level >= 64 ? 63 : level;
 }
 
 void RaiseBlendPos(int32_t step) {

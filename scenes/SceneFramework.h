@@ -27,10 +27,6 @@ void LoadLightMap(uint8_t shift, uint32_t resource, uint8_t* map);
 // Adds `rate` to `pace` modulo 256 and returns the carry out of 8 bits (0 or 1).
 uint8_t Pace(uint8_t& pace, uint8_t rate);
 
-// FadeLevel one carry nearer full brightness (floored at 0) or black (capped at 63).
-void FadeIn(uint8_t carry);
-void FadeOut(uint8_t carry);
-
 // BlendPos moved by `step`, kept within 0-63.
 void RaiseBlendPos(int32_t step);
 void LowerBlendPos(int32_t step);

@@ -1,11 +1,11 @@
 #include "scenes/ShadeMapScenes.h"
 
 #include "display/Overlay.h"
-#include "display/Palette.h"
+#include "display/Fade.h"
 #include "effects/Blend.h"
 #include "effects/ShadeMap.h"
 #include "effects/Warp.h"
-#include "geometry/PictureQuads.h"
+#include "geometry/PictureQuad.h"
 #include "geometry/Trig.h"
 #include "resources/ResourceFile.h"
 #include "resources/WorkBuffers.h"
@@ -74,7 +74,7 @@ void Segment07Tick() {
     static uint32_t callCount = 0;
     if (callCount == 0) FadeLevel = 0;
     TurnWarps(-2, -1);
-    FadeOut(Pace(PaceC, 100));
+    StepFadeOut(PaceC, 100);
     QuadOffsetX1 -= 2;
     QuadOffsetX2 += 2;
     ShadeMapTick();

@@ -1,12 +1,13 @@
 // Segments 8-10: a backdrop picture on the odd scanlines fades in behind a growing panel tunnel
 // with trails; the tunnel flies past, a thresholded warp follows and the picture fades out.
 #include "display/Backdrop.h"
+#include "display/Fade.h"
 #include "display/Overlay.h"
 #include "display/Page.h"
 #include "display/Palette.h"
 #include "effects/Warp.h"
 #include "geometry/PanelTunnel.h"
-#include "geometry/PictureQuads.h"
+#include "geometry/PictureQuad.h"
 #include "resources/ResourceFile.h"
 #include "scenes/SceneFramework.h"
 #include "scenes/Segments.h"
@@ -48,7 +49,7 @@ void Segment08Tick() {
     }
     PresentRoutine = UploadSepiaRamp;
     FrameRoutine = Segment08Frame;
-    FadeIn(Pace(PaceC, 190));
+    StepFadeIn(PaceC, 190);
 }
 
 void Segment08Frame() {
@@ -84,7 +85,7 @@ void Segment10Tick() {
     SpinQuads(QuadSpinB);
     --WarpAngle1;
     FrameRoutine = Segment09Frame;
-    FadeOut(Pace(PaceB, 120));
+    StepFadeOut(PaceB, 120);
 }
 
 } // namespace orv

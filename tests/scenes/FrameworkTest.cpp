@@ -1,9 +1,8 @@
 // The stepping rules every scene is built from: rate accumulators, clamps and travel.
 #include "scenes/SceneFramework.h"
 
-#include "display/Palette.h"
 #include "effects/Blend.h"
-#include "geometry/PictureQuads.h"
+#include "geometry/PictureQuad.h"
 
 #include <gtest/gtest.h>
 
@@ -34,27 +33,10 @@ TEST(PaceTest, EveryRateCarriesExactlyItsCountIn256TicksFromAnyPhase) {
 class SharedStepTest : public ::testing::Test {
   protected:
     void TearDown() override {
-        FadeLevel = 0;
         BlendPos = 32;
         QuadAngleX1 = QuadAngleY1 = QuadAngleZ2 = 0;
     }
 };
-
-TEST_F(SharedStepTest, FadeLevelStaysWithinItsRange) {
-    struct Case {
-        uint8_t start;
-        bool in;
-        uint8_t carry;
-        uint8_t expected;
-    };
-    for (const Case c :
-         {Case{0, true, 1, 0}, Case{1, true, 1, 0}, Case{0, true, 0, 0}, Case{63, false, 1, 63},
-          Case{62, false, 1, 63}, Case{30, false, 0, 30}, Case{30, true, 1, 29}}) {
-        FadeLevel = c.start;
-        c.in ? FadeIn(c.carry) : FadeOut(c.carry);
-        EXPECT_EQ(FadeLevel, c.expected) << int{c.start} << (c.in ? " in" : " out");
-    }
-}
 
 TEST_F(SharedStepTest, BlendPosStaysWithin0To63) {
     BlendPos = 62;

@@ -1,11 +1,12 @@
 // The script's landmarks, read tick by tick from the scene variables while the clock's handler
 // walks the whole timeline and the closing.
+#include "display/Fade.h"
 #include "display/Palette.h"
 #include "effects/Blend.h"
 #include "effects/Light.h"
 #include "effects/Warp.h"
 #include "geometry/PanelTunnel.h"
-#include "geometry/PictureQuads.h"
+#include "geometry/PictureQuad.h"
 #include "scenes/SceneFramework.h"
 #include "scenes/Segments.h"
 #include "scenes/ShadeMapScenes.h"
