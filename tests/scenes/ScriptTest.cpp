@@ -1,142 +1,104 @@
-// The script's landmarks, read tick by tick from the scene variables while the clock's handler
-// walks the whole timeline and the closing.
-#include "display/Fade.h"
+// The whole show, run twice deterministically and headless: the script's landmarks read tick by
+// tick from the scene variables, and the two runs' pictures compared. One test, since each run
+// of the show takes many seconds.
+#include "WholeShowRun.h"
 #include "display/Palette.h"
-#include "effects/Blend.h"
-#include "effects/Light.h"
-#include "effects/Warp.h"
-#include "geometry/PanelTunnel.h"
-#include "geometry/PictureQuad.h"
-#include "scenes/SceneFramework.h"
 #include "scenes/Segments.h"
-#include "scenes/ShadeMapScenes.h"
-#include "startup/Clock.h"
 #include "startup/Timeline.h"
-#include "support/MachineFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include <algorithm>
 #include <vector>
 
 namespace orv {
 namespace {
 
-struct Snapshot {
-    uint8_t fade;
-    int32_t blend;
-    int32_t offsetX1, offsetX2, depth1, depth2;
-    uint32_t tunnelCount;
-    int32_t tunnelStart;
-    uint8_t threshold;
-    uint32_t shadePhase;
-    uint8_t bumpBias;
-    Routine frame, present;
+using test::ScriptSnapshot;
+using Script = std::vector<ScriptSnapshot>;
+using Field = int64_t ScriptSnapshot::*;
+
+struct Value {
+    const char* what;
+    uint32_t tick;
+    Field field;
+    int64_t value;
 };
 
-Snapshot Take() {
-    return {FadeLevel,  BlendPos,     QuadOffsetX1,     QuadOffsetX2,  QuadDepth1,
-            QuadDepth2, TunnelCount,  TunnelStartDepth, WarpThreshold, ShadeMapPhase,
-            BumpBias,   FrameRoutine, PresentRoutine};
-}
-
-// Entry t: the variables right after tick t (entry 0: before the first tick).
-std::vector<Snapshot> WalkWholeScript() {
-    test::TestMachine machine;
-    std::vector<Snapshot> ticks{Take()};
-    TickCount = 0;
-    while (TickCount < ClosingEndTick) {
-        ClockTick();
-        ticks.push_back(Take());
-    }
-    return ticks;
-}
-
-class ScriptTest : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() { script = new std::vector<Snapshot>(WalkWholeScript()); }
-    static void TearDownTestSuite() { delete script; }
-    static const Snapshot& At(uint32_t tick) { return (*script)[tick]; }
-    static std::vector<Snapshot>* script;
-};
-std::vector<Snapshot>* ScriptTest::script = nullptr;
-
-TEST_F(ScriptTest, StartsFromTheDocumentedValues) {
-    const Snapshot& s = At(0);
+void CheckStart(const ScriptSnapshot& s) {
     EXPECT_EQ(s.fade, 0);
     EXPECT_EQ(s.blend, 32);
     EXPECT_EQ(s.offsetX1, -200);
     EXPECT_EQ(s.offsetX2, 200);
     EXPECT_EQ(s.depth1, 0);
     EXPECT_EQ(s.depth2, -200);
-    EXPECT_EQ(s.tunnelCount, 0u);
+    EXPECT_EQ(s.tunnelCount, 0);
     EXPECT_EQ(s.tunnelStart, 4000);
     EXPECT_EQ(s.bumpBias, 241);
     EXPECT_EQ(s.frame, &Segment01Frame);
     EXPECT_EQ(s.present, &CycleOverlayPalette);
 }
 
-// A value that a variable first takes on a given tick: it differs on the tick before.
-struct Landmark {
-    const char* what;
-    uint32_t tick;
-    int64_t (*read)(const Snapshot&);
-    int64_t value;
-};
-
-TEST_F(ScriptTest, LandmarksFallOnTheirTicks) {
-    const Landmark landmarks[] = {
-        {"fade-in done", 135, [](const Snapshot& s) -> int64_t { return s.fade; }, 0},
-        {"crossfade done", 310, [](const Snapshot& s) -> int64_t { return s.blend; }, 63},
-        {"quads in", 427, [](const Snapshot& s) -> int64_t { return s.offsetX1; }, -100},
-        {"quads in", 427, [](const Snapshot& s) -> int64_t { return s.offsetX2; }, 100},
-        {"shade blend up", 1375, [](const Snapshot& s) -> int64_t { return s.blend; }, 63},
-        {"shade blend down", 1474, [](const Snapshot& s) -> int64_t { return s.blend; }, 0},
-        {"fade-out done", 1888, [](const Snapshot& s) -> int64_t { return s.fade; }, 63},
-        {"backdrop faded in", 2005, [](const Snapshot& s) -> int64_t { return s.fade; }, 0},
-        {"tunnel complete", 2215, [](const Snapshot& s) -> int64_t { return s.tunnelCount; }, 127},
-        {"backdrop black", 2826, [](const Snapshot& s) -> int64_t { return s.fade; }, 63},
-        {"ramps faded in", 3017, [](const Snapshot& s) -> int64_t { return s.fade; }, 0},
-        {"quads at -80", 3227, [](const Snapshot& s) -> int64_t { return s.offsetX1; }, -80},
-        {"quads at 80", 3227, [](const Snapshot& s) -> int64_t { return s.offsetX2; }, 80},
-        {"quads crossed", 3428, [](const Snapshot& s) -> int64_t { return s.offsetX1; }, 80},
-        {"quads crossed", 3428, [](const Snapshot& s) -> int64_t { return s.offsetX2; }, -80},
-        {"quads slide in", 5141, [](const Snapshot& s) -> int64_t { return s.offsetX1; }, 80},
-        {"quads centred", 6172, [](const Snapshot& s) -> int64_t { return s.offsetX1; }, 0},
-        {"quads centred", 6172, [](const Snapshot& s) -> int64_t { return s.offsetX2; }, 0},
+// Values that a variable first takes on the given tick: on the tick before it differed.
+void CheckLandmarks(const Script& script) {
+    const Value landmarks[] = {
+        {"fade-in done", 135, &ScriptSnapshot::fade, 0},
+        {"crossfade done", 310, &ScriptSnapshot::blend, 63},
+        {"quads in", 427, &ScriptSnapshot::offsetX1, -100},
+        {"quads in", 427, &ScriptSnapshot::offsetX2, 100},
+        {"shade map blended up", 1375, &ScriptSnapshot::blend, 63},
+        {"shade map blended down", 1474, &ScriptSnapshot::blend, 0},
+        {"fade-out done", 1888, &ScriptSnapshot::fade, 63},
+        // The first frame's ShowBackdrop undoes the carry of tick 1921.
+        {"backdrop faded in", 2006, &ScriptSnapshot::fade, 0},
+        {"tunnel complete", 2215, &ScriptSnapshot::tunnelCount, 127},
+        {"backdrop black", 2826, &ScriptSnapshot::fade, 63},
+        {"ramps faded in", 3017, &ScriptSnapshot::fade, 0},
+        {"quads in from the left", 3227, &ScriptSnapshot::offsetX1, -80},
+        {"quads in from the right", 3227, &ScriptSnapshot::offsetX2, 80},
+        {"quads crossed", 3428, &ScriptSnapshot::offsetX1, 80},
+        {"quads crossed", 3428, &ScriptSnapshot::offsetX2, -80},
+        {"quads back", 5141, &ScriptSnapshot::offsetX1, 80},
+        {"quads centred", 6172, &ScriptSnapshot::offsetX1, 0},
+        {"quads centred", 6172, &ScriptSnapshot::offsetX2, 0},
     };
-    for (const Landmark& l : landmarks) {
-        EXPECT_EQ(l.read(At(l.tick)), l.value) << l.what << " at tick " << l.tick;
-        EXPECT_NE(l.read(At(l.tick - 1)), l.value) << l.what << " already before " << l.tick;
+    for (const Value& l : landmarks) {
+        EXPECT_EQ(script[l.tick].*l.field, l.value) << l.what << " at tick " << l.tick;
+        EXPECT_NE(script[l.tick - 1].*l.field, l.value) << l.what << " before tick " << l.tick;
     }
 }
 
-TEST_F(ScriptTest, SegmentEndsLeaveTheDocumentedValues) {
-    EXPECT_EQ(At(176).offsetX1, -218);
-    EXPECT_EQ(At(176).offsetX2, 218);
-    EXPECT_EQ(At(177).blend, 0) << "the crossfade starts from the first picture exactly";
-    EXPECT_EQ(At(1920).offsetX1, -484);
-    EXPECT_EQ(At(1920).offsetX2, 484);
-    EXPECT_EQ(At(1920).shadePhase, 577u);
-    EXPECT_EQ(At(2691).tunnelStart, -4300);
-    EXPECT_EQ(At(2883).threshold, 38);
-    EXPECT_EQ(At(3268).depth1, 180);
-    EXPECT_EQ(At(3268).depth2, -20);
-    EXPECT_EQ(At(3653).depth1, 361);
-    EXPECT_EQ(At(3653).depth2, 161);
-    EXPECT_EQ(At(4231).depth1, 45);
-    EXPECT_EQ(At(4231).depth2, -177);
-    EXPECT_EQ(At(4423).offsetX1, 272);
-    EXPECT_EQ(At(4616).offsetX1, 465);
-    EXPECT_EQ(At(4808).offsetX1, 273);
-    EXPECT_EQ(At(4808).offsetX2, -273);
-    EXPECT_EQ(At(ClosingEndTick).depth1, 14990);
+void CheckSegmentEnds(const Script& script) {
+    const Value ends[] = {
+        {"segment 1", 176, &ScriptSnapshot::offsetX1, -218},
+        {"segment 1", 176, &ScriptSnapshot::offsetX2, 218},
+        {"crossfade from the first picture", 177, &ScriptSnapshot::blend, 0},
+        {"segment 7", 1920, &ScriptSnapshot::offsetX1, -484},
+        {"segment 7", 1920, &ScriptSnapshot::offsetX2, 484},
+        {"segment 7", 1920, &ScriptSnapshot::shadePhase, 577},
+        {"segment 9", 2691, &ScriptSnapshot::tunnelStart, -4300},
+        {"segment 10", 2883, &ScriptSnapshot::threshold, 38},
+        {"segment 11", 3268, &ScriptSnapshot::depth1, 180},
+        {"segment 11", 3268, &ScriptSnapshot::depth2, -20},
+        {"segment 12", 3653, &ScriptSnapshot::depth1, 361},
+        {"segment 12", 3653, &ScriptSnapshot::depth2, 161},
+        {"segment 13", 4231, &ScriptSnapshot::depth1, 45},
+        {"segment 13", 4231, &ScriptSnapshot::depth2, -177},
+        {"segment 14", 4423, &ScriptSnapshot::offsetX1, 272},
+        {"segment 15", 4616, &ScriptSnapshot::offsetX1, 465},
+        {"segment 16", 4808, &ScriptSnapshot::offsetX1, 273},
+        {"segment 16", 4808, &ScriptSnapshot::offsetX2, -273},
+        {"closing", ClosingEndTick, &ScriptSnapshot::depth1, 14990},
+    };
+    for (const Value& e : ends)
+        EXPECT_EQ(script[e.tick].*e.field, e.value) << e.what << ", tick " << e.tick;
 }
 
-TEST_F(ScriptTest, HoldsAndLimitsKeepForTheirWholeStretch) {
+void CheckStretches(const Script& script) {
     for (uint32_t tick = 0; tick <= ClosingEndTick; ++tick) {
-        const Snapshot& s = At(tick);
-        ASSERT_LE(s.tunnelCount, 127u) << tick;
+        const ScriptSnapshot& s = script[tick];
+        ASSERT_EQ(s.tick, tick) << "no frame saw this tick";
+        ASSERT_LE(s.tunnelCount, 127) << tick;
         ASSERT_LE(s.fade, 63) << tick;
         ASSERT_GE(s.blend, 0) << tick;
         ASSERT_LE(s.blend, 63) << tick;
@@ -149,7 +111,7 @@ TEST_F(ScriptTest, HoldsAndLimitsKeepForTheirWholeStretch) {
         if (tick >= 1888 && tick < 1921) {
             ASSERT_EQ(s.fade, 63) << tick;
         }
-        // The tunnel is past the viewer from here on: DrawPanelTunnel draws nothing.
+        // From 2509 on the tunnel is past the viewer and DrawPanelTunnel draws nothing.
         if (tick >= 2306) {
             ASSERT_EQ(s.tunnelStart < -350, tick >= 2509) << tick;
         }
@@ -160,7 +122,7 @@ TEST_F(ScriptTest, HoldsAndLimitsKeepForTheirWholeStretch) {
     }
 }
 
-TEST_F(ScriptTest, EveryTickStoresItsSegmentsRoutines) {
+void CheckRoutines(const Script& script) {
     const Routine frames[SegmentCount + 1] = {
         nullptr,        Segment01Frame, Segment01Frame, Segment03Frame, Segment04Frame,
         Segment05Frame, Segment05Frame, Segment05Frame, Segment08Frame, Segment09Frame,
@@ -169,11 +131,52 @@ TEST_F(ScriptTest, EveryTickStoresItsSegmentsRoutines) {
         Segment20Frame, Segment21Frame, Segment22Frame, Segment23Frame, Segment24Frame};
     for (uint32_t tick = 1; tick <= ClosingEndTick; ++tick) {
         const uint32_t segment = SegmentOfTick(tick);
-        ASSERT_EQ(At(tick).frame, frames[segment]) << "tick " << tick;
+        ASSERT_EQ(script[tick].frame, frames[segment]) << "tick " << tick;
         const bool sepia = segment >= 8 && segment <= 10;
-        ASSERT_EQ(At(tick).present, sepia ? &UploadSepiaRamp : &CycleOverlayPalette)
+        ASSERT_EQ(script[tick].present, sepia ? &UploadSepiaRamp : &CycleOverlayPalette)
             << "tick " << tick;
     }
+}
+
+uint64_t DistinctCount(std::vector<uint64_t> hashes) {
+    std::sort(hashes.begin(), hashes.end());
+    return static_cast<uint64_t>(std::unique(hashes.begin(), hashes.end()) - hashes.begin());
+}
+
+TEST(WholeShowTest, FollowsTheScriptTickByTickAndShowsTheSamePicturesTwice) {
+    const std::vector<test::ShowRecord> runs = test::RecordWholeShows(2);
+    for (const test::ShowRecord& run : runs) {
+        ASSERT_EQ(run.status, 0) << "the show did not reach its sign-off";
+        ASSERT_EQ(run.ticks.size(), ClosingEndTick + 1);
+    }
+    const Script& script = runs[0].ticks;
+    {
+        SCOPED_TRACE("initial values");
+        CheckStart(script[0]);
+    }
+    {
+        SCOPED_TRACE("landmarks");
+        CheckLandmarks(script);
+    }
+    {
+        SCOPED_TRACE("segment ends");
+        CheckSegmentEnds(script);
+    }
+    {
+        SCOPED_TRACE("holds and limits");
+        CheckStretches(script);
+    }
+    {
+        SCOPED_TRACE("routine slots");
+        CheckRoutines(script);
+    }
+    // One picture every 7 retraces: about 2180 over the show and its closing. Comparing them
+    // means something only because the picture keeps changing.
+    const std::vector<uint64_t>& pictures = runs[0].retraceHashes;
+    EXPECT_GT(pictures.size(), 2100u);
+    EXPECT_GT(DistinctCount(pictures), pictures.size() * 9 / 10);
+    EXPECT_EQ(pictures, runs[1].retraceHashes);
+    EXPECT_EQ(script, runs[1].ticks);
 }
 
 } // namespace
