@@ -22,12 +22,13 @@ awk -v v="$video" -v a="$audio" 'BEGIN {
     if (d > 0.03) { print "picture " v " s and sound " a " s differ"; exit 1 } }'
 
 # Each screenshot against the recorded frames around its moment: the best must be the same
-# picture, up to what H.264 and the scaling change.
+# picture, up to what H.264 and the scaling change. A screenshot waits for the first tick at or
+# after its time, so its frame may come up to a tick (33.5 ms) later in the recording.
 for shot in 101 103.5; do
     png=$(ls "$dir"/orv-*"$(printf '%07.3f' "$shot")".png)
     at=$(awk -v s="$shot" 'BEGIN { print s - 100 }')
     best=0
-    for offset in -0.015 0 0.015; do
+    for offset in -0.015 0 0.015 0.03 0.045; do
         t=$(awk -v a="$at" -v o="$offset" 'BEGIN { print a + o }')
         ffmpeg -v error -y -ss "$t" -i "$dir/part.mp4" -frames:v 1 -vf scale=320:400:flags=area \
             "$dir/frame.png"
