@@ -3,6 +3,7 @@
 // sample's end is the loop going on, or silence; and libopenmpt, an independent reader, agrees.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -15,8 +16,10 @@ namespace {
 
 constexpr std::size_t ModuleSize = 443896;
 constexpr uint32_t CardMemory = 512 * 1024;
-// A tick's piece of 444 frames at the highest step the score uses, plus the estimate's slack.
-constexpr uint32_t MixerOverrun = 444 * 4 + 128;
+// What the mixer may read past a sample's end: one tick's piece of 444 frames at up to 4.3
+// source bytes per frame, plus the slack of its estimate.
+constexpr uint32_t MixerOverrun = 2048;
+constexpr double HighestStep = (MixerOverrun - 128) / 444.0;
 
 std::vector<uint8_t> ReadModule() {
     std::ifstream file(ORV_MUSIC_MODULE, std::ios::binary);
@@ -87,6 +90,36 @@ TEST(MusicLayout, TheMixerReadsTheLoopOnOrSilencePastAnEnd) {
             for (uint32_t i = 0; i < MixerOverrun; ++i)
                 ASSERT_EQ(m[s.data + s.length + i], 128)
                     << s.name << " byte " << i << " after its end";
+        }
+    }
+}
+
+// The overrun above holds for notes that step at most 4.3 source bytes per output frame at the
+// mixer's 22222 frames per second.
+TEST(MusicLayout, NoNoteStepsFasterThanTheOverrunAllows) {
+    std::vector<uint8_t> m = ReadModule();
+    ASSERT_GT(m.size(), 0x60u);
+    const uint32_t orders = Word(m, 0x20), instruments = Word(m, 0x22), patterns = Word(m, 0x24);
+    std::vector<uint32_t> rates;
+    for (uint32_t i = 0; i < instruments; ++i)
+        rates.push_back(Word(m, Word(m, 0x60 + orders + 2 * i) * 16 + 0x20));
+    for (uint32_t p = 0; p < patterns; ++p) {
+        std::size_t at = Word(m, 0x60 + orders + 2 * instruments + 2 * p) * 16 + 2;
+        std::vector<uint32_t> instrumentOf(32, 0);
+        for (int row = 0; row < 64; ++row) {
+            for (uint8_t what; (what = m[at++]) != 0;) {
+                if (what & 0x20) {
+                    uint8_t note = m[at], instrument = m[at + 1];
+                    if (instrument != 0) instrumentOf[what & 31] = instrument - 1u;
+                    if (note < 0x80) {
+                        double rate = rates[instrumentOf[what & 31]] *
+                                      std::pow(2.0, (note >> 4) - 4 + (note & 15) / 12.0);
+                        EXPECT_LE(rate / 22222, HighestStep) << "pattern " << p << " row " << row;
+                    }
+                    at += 2;
+                }
+                at += (what & 0x40 ? 1 : 0) + (what & 0x80 ? 2 : 0);
+            }
         }
     }
 }
