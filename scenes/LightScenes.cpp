@@ -1,8 +1,8 @@
 // Segments 11-16: light and a pulsing warp over reloaded maps with the bottom tiles moving in
 // depth; then a dim picture under bump lighting, a second light, and a warp over the bump light
 // while the quads drift out and return as the top tiles.
-#include "display/Frame.h"
 #include "display/Fade.h"
+#include "display/Frame.h"
 #include "display/Overlay.h"
 #include "display/Palette.h"
 #include "effects/Blend.h"

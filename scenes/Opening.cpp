@@ -1,8 +1,8 @@
 // Segments 1-4: out of black, the top tiles slide in over a crossfade; then a moving light with
 // trails, joined by a pulsing warp.
+#include "display/Fade.h"
 #include "display/Frame.h"
 #include "display/Overlay.h"
-#include "display/Fade.h"
 #include "effects/Blend.h"
 #include "effects/Light.h"
 #include "effects/Warp.h"

@@ -1,7 +1,7 @@
 #include "scenes/ShadeMapScenes.h"
 
-#include "display/Overlay.h"
 #include "display/Fade.h"
+#include "display/Overlay.h"
 #include "effects/Blend.h"
 #include "effects/ShadeMap.h"
 #include "effects/Warp.h"
