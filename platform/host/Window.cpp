@@ -8,13 +8,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace orv {
 
 namespace {
 // Retraces closer together than this (a machine running faster than real time) are not shown:
-// presenting costs the machine time, and no monitor would show them.
+// no monitor would show them.
 constexpr auto MinPresentInterval = std::chrono::milliseconds(4);
 } // namespace
 
@@ -66,9 +67,8 @@ Window::~Window() {
 }
 
 void Window::Retrace() {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - lastPresent_ < MinPresentInterval) return;
-    lastPresent_ = now;
+    const auto start = std::chrono::steady_clock::now();
+    if (start < nextPresent_) return;
     const uint8_t* image = machine_.vga.RetraceImage();
     if (!filtered_.empty()) {
         std::memcpy(filtered_.data(), image, ScreenBytes);
@@ -77,6 +77,11 @@ void Window::Retrace() {
     }
     Present(image);
     HandleEvents();
+    // Where presenting is slow (a software renderer), the machine keeps at least as much time
+    // as the window takes, so that it never falls behind the clock it follows.
+    const auto end = std::chrono::steady_clock::now();
+    nextPresent_ =
+        end + std::max<std::chrono::steady_clock::duration>(MinPresentInterval, end - start);
 }
 
 void Window::Present(const uint8_t* rgb) {

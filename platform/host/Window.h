@@ -1,6 +1,7 @@
 // The window host: the retrace images in a resizable SDL window at 4:3 with whole scanlines.
-// It runs on the machine's thread from the VGA's retrace and never waits: each retrace that
-// comes at least a few milliseconds after the last shown one is put on screen, without vsync.
+// It runs on the machine's thread from the VGA's retrace and never waits for the display: a
+// retrace is put on screen, without vsync, when the last one shown is at least a few
+// milliseconds, and at least its own presenting time, in the past.
 // F11 and Alt+Enter toggle fullscreen, F12 writes a screenshot, Escape and closing the window
 // press Escape on the virtual keyboard.
 #pragma once
@@ -52,7 +53,7 @@ class Window {
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     std::vector<uint8_t> filtered_;
-    std::chrono::steady_clock::time_point lastPresent_{};
+    std::chrono::steady_clock::time_point nextPresent_{};
     // Escape's release waits until the show has looked at the key at least once.
     bool escapeReleasePending_ = false;
     uint64_t escapePressFrame_ = 0;
