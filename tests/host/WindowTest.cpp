@@ -123,14 +123,18 @@ TEST(Window, ShowsTheRetraceImageScaledOnTheXScreen) {
     if (system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
     const std::string type = "DISPLAY=" + x.Display() + " xdotool mousemove 640 512 key Escape";
     ASSERT_EQ(system(type.c_str()), 0);
-    usleep(200000);
-    m->AdvanceTo(m->scheduler.Now() + RetraceCycles(1) + 1);
-    EXPECT_EQ(m->keyboard.Read8(0x60), 0x01) << "pressed, and held until the show looks";
+    // The window looks at its events when it presents; give it retraces until it has.
+    auto retracesUntilPort = [&](uint8_t code, int tries = 100) {
+        for (int i = 0; i < tries && m->keyboard.Read8(0x60) != code; ++i) {
+            m->AdvanceTo(m->scheduler.Now() + RetraceCycles(1) + 1);
+            usleep(20000);
+        }
+        return m->keyboard.Read8(0x60);
+    };
+    EXPECT_EQ(retracesUntilPort(0x01), 0x01);
+    EXPECT_EQ(retracesUntilPort(0x81, 10), 0x01) << "held until the show has looked";
     m->FrameDrawn(); // the show has looked: the release may come through now
-    m->AdvanceTo(m->scheduler.Now() + RetraceCycles(1) + 1);
-    usleep(10000);
-    m->AdvanceTo(m->scheduler.Now() + RetraceCycles(1) + 1);
-    EXPECT_EQ(m->keyboard.Read8(0x60), 0x81);
+    EXPECT_EQ(retracesUntilPort(0x81), 0x81);
     window.reset();
     unsetenv("DISPLAY");
 }
