@@ -1,0 +1,9 @@
+#include "sound/SoundBackend.h"
+
+namespace orv {
+
+const SoundBackend* const CardBackends[3] = {nullptr, nullptr, nullptr};
+
+const SoundBackend* SoundDevice = nullptr;
+
+} // namespace orv
