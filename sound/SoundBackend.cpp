@@ -2,7 +2,7 @@
 
 namespace orv {
 
-const SoundBackend* const CardBackends[3] = {nullptr, nullptr, nullptr};
+const SoundBackend* CardBackends[3] = {nullptr, nullptr, nullptr};
 
 const SoundBackend* SoundDevice = nullptr;
 

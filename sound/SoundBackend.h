@@ -51,7 +51,7 @@ struct SoundBackend {
 
 // Card types 0 (Sound Blaster), 1 (Gravis UltraSound), 2 (Sound Blaster Pro); a null slot is a
 // card this build cannot drive, and SoundInit fails for it.
-extern const SoundBackend* const CardBackends[3];
+extern const SoundBackend* CardBackends[3];
 
 // The device SoundInit chose; null when no sound plays.
 extern const SoundBackend* SoundDevice;

@@ -23,6 +23,7 @@ inline constexpr uint8_t SetAmplify = 10;
 inline constexpr uint8_t SoundBlasterCard = 0;
 inline constexpr uint8_t UltraSoundCard = 1;
 inline constexpr uint8_t SoundBlasterProCard = 2;
+inline constexpr uint8_t NoSoundCard = 3; // any type above 2
 inline constexpr uint8_t StereoRequest = 0x80;
 inline constexpr uint8_t CardTypeMask = 0x3F;
 
