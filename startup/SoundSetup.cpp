@@ -131,16 +131,14 @@ void LoadModule() {
     if (!SoundLoadModule(ModuleImage)) PlatformExit(1);
 }
 
-std::optional<std::string> MenuKeysFor(std::string_view card, uint8_t irq, uint16_t port) {
-    if (card == "none") return "q";
-    const std::array<std::string_view, 3> names = {"sb", "gus", "sbpro"};
-    const auto name = std::find(names.begin(), names.end(), card);
+std::optional<std::string> MenuKeysFor(uint8_t card, uint8_t irq, uint16_t port) {
+    if (card == NoSoundCard) return "q";
     const auto irqKey = std::find(IrqChoices.begin(), IrqChoices.end(), irq);
     const auto portKey = std::find(PortChoices.begin(), PortChoices.end(), port);
-    if (name == names.end() || irqKey == IrqChoices.end() || portKey == PortChoices.end()) {
+    if (card > SoundBlasterProCard || irqKey == IrqChoices.end() || portKey == PortChoices.end()) {
         return std::nullopt;
     }
-    return std::string{static_cast<char>('1' + (name - names.begin())),
+    return std::string{static_cast<char>('1' + card),
                        static_cast<char>('1' + (irqKey - IrqChoices.begin())),
                        static_cast<char>('1' + (portKey - PortChoices.begin()))};
 }

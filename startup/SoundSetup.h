@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace orv {
 
@@ -46,8 +45,8 @@ std::optional<uint32_t> ParseNumber(uint32_t base);
 // Reads the module into the ModuleImage and hands it to the sound driver.
 void LoadModule();
 
-// The menu keys that choose `card` ("gus", "sb", "sbpro" or "none") at `irq` and `port`; nothing
-// when the name is unknown or the menu does not offer that IRQ or port.
-std::optional<std::string> MenuKeysFor(std::string_view card, uint8_t irq, uint16_t port);
+// The menu keys that choose card type `card` (NoSoundCard for none) at `irq` and `port`; nothing
+// when the menu does not offer that card, IRQ or port.
+std::optional<std::string> MenuKeysFor(uint8_t card, uint8_t irq, uint16_t port);
 
 } // namespace orv
