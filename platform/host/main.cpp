@@ -8,14 +8,17 @@
 #include "platform/host/StartGate.h"
 #include "platform/host/Window.h"
 #include "platform/machine/Machine.h"
+#include "sound/SoundDriver.h"
 #include "startup/Clock.h"
 #include "startup/Show.h"
+#include "startup/SoundSetup.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +51,26 @@ void EndAfter(orv::Machine& machine, double seconds) {
     machine.OnFrameDrawn([&machine, lastTick] {
         if (orv::TickCount >= lastTick) machine.keyboard.Press(orv::ScanEscape);
     });
+}
+
+// The start-up menu's keys that --sound types: the card at the virtual card's IRQ and port.
+std::optional<std::string> MenuAnswer(const orv::HostOptions& options) {
+    const orv::SoundBlasterConfig blaster =
+        options.soundBlaster.value_or(orv::SoundBlasterConfig{});
+    switch (options.sound) {
+    case orv::SoundChoice::Ask:
+        return "";
+    case orv::SoundChoice::None:
+        return orv::MenuKeysFor(orv::NoSoundCard, 0, 0);
+    case orv::SoundChoice::UltraSound:
+        return orv::MenuKeysFor(orv::UltraSoundCard, options.ultraSound.irq,
+                                options.ultraSound.port);
+    case orv::SoundChoice::SoundBlaster:
+        return orv::MenuKeysFor(orv::SoundBlasterCard, blaster.irq, blaster.port);
+    case orv::SoundChoice::SoundBlasterPro:
+        return orv::MenuKeysFor(orv::SoundBlasterProCard, blaster.irq, blaster.port);
+    }
+    return "";
 }
 
 volatile std::sig_atomic_t interrupted = 0;
@@ -109,6 +132,12 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    const std::optional<std::string> menuAnswer = MenuAnswer(options);
+    if (!menuAnswer) {
+        std::fprintf(stderr, "orv: --sound: the start-up menu offers no such IRQ and port\n");
+        return 2;
+    }
+
     orv::SoundOutput sound(!options.deterministic, options.wavPath);
     if (!sound.Error().empty()) {
         std::fprintf(stderr, "orv: %s\n", sound.Error().c_str());
@@ -118,6 +147,7 @@ int main(int argc, char** argv) {
     {
         orv::Machine machine(MachineConfigFor(options));
         machine.MakeCurrent();
+        machine.dos.TypeAhead(*menuAnswer);
         EndOnInterrupt(machine);
         if (options.seconds) EndAfter(machine, *options.seconds);
         orv::StartGate gate(
