@@ -10,7 +10,6 @@
 namespace orv {
 
 namespace {
-constexpr uint32_t ScanlineBytes = 80;
 constexpr uint32_t RowsShown = 198;
 constexpr uint32_t PictureWidth = 320;
 constexpr uint32_t BackdropColours = 191;
@@ -20,15 +19,13 @@ void ShowBackdrop(const uint8_t* picture) {
     for (uint32_t k = 0; k < 4; ++k) {
         SelectPlanes(static_cast<uint8_t>(1 << k));
         uint32_t destination = VgaWindow + ScanlineBytes;
-        const uint8_t* source = picture + PicturePixelOffset + k;
         for (uint32_t q = 0; q < RowsShown; ++q) {
             uint8_t bytes[ScanlineBytes];
-            for (uint32_t i = 0; i < ScanlineBytes; ++i)
-                bytes[i] = static_cast<uint8_t>(source[4 * i] + 1);
+            // Colour c goes to entry c + 1: entry 0 stays the black of the border.
+            PlaneBytes(picture + PicturePixelOffset + q * PictureWidth, k, 1, bytes);
             VgaStoreSpan(destination, bytes, ScanlineBytes);
             VgaStoreSpan(destination + PageSize, bytes, ScanlineBytes);
             destination += 2 * ScanlineBytes;
-            source += PictureWidth;
         }
     }
     FadeLevel = 63;

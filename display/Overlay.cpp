@@ -15,7 +15,6 @@ namespace orv {
 
 namespace {
 
-constexpr uint32_t ScanlineBytes = 80;
 constexpr uint32_t RowsShown = 198;
 constexpr uint32_t LayerWidth = 320;
 
@@ -60,13 +59,11 @@ void DrawOverlayOpaque() {
     for (uint32_t k = 0; k < 4; ++k) {
         SelectPlanes(static_cast<uint8_t>(1 << k));
         uint32_t destination = VgaWindow + PageOffset;
-        const uint8_t* source = OverlayLayer + k;
         for (uint32_t q = 0; q < RowsShown; ++q) {
             uint8_t bytes[ScanlineBytes];
-            for (uint32_t i = 0; i < ScanlineBytes; ++i) bytes[i] = OverlayColour(source[4 * i]);
+            PlaneBytes(OverlayLayer + q * LayerWidth, k, OverlayBase, bytes);
             VgaStoreSpan(destination, bytes, ScanlineBytes);
             destination += 2 * ScanlineBytes;
-            source += LayerWidth;
         }
     }
 }

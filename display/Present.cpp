@@ -12,7 +12,6 @@ namespace orv {
 
 namespace {
 
-constexpr uint32_t ScanlineBytes = 80;
 constexpr uint32_t RowsShown = 132;
 constexpr uint32_t PictureWidth = 320;
 
@@ -22,14 +21,11 @@ void PresentChannel(uint8_t colourBase, uint32_t scanline, const uint8_t* channe
     for (uint32_t k = 0; k < 4; ++k) {
         SelectPlanes(static_cast<uint8_t>(1 << k));
         uint32_t destination = VgaWindow + PageOffset + scanline * ScanlineBytes;
-        const uint8_t* source = channel + k;
         for (uint32_t r = 0; r < RowsShown; ++r) {
             uint8_t bytes[ScanlineBytes];
-            for (uint32_t i = 0; i < ScanlineBytes; ++i)
-                bytes[i] = static_cast<uint8_t>(source[4 * i] + colourBase);
+            PlaneBytes(channel + r * PictureWidth, k, colourBase, bytes);
             VgaStoreSpan(destination, bytes, ScanlineBytes);
             destination += 3 * ScanlineBytes;
-            source += PictureWidth;
         }
     }
 }
