@@ -217,6 +217,29 @@ TEST_F(UltraSoundTest, EverySecondInterruptRunsATick) {
     EXPECT_EQ(GusIrqParity, 1);
 }
 
+TEST_F(UltraSoundTest, NotesStartAtTheFrameOfTheirRowsInterrupt) {
+    TestSong song;
+    song.speed = 3;
+    std::vector<Cell> cells;
+    for (uint8_t row = 0; row < 64; row += 8)
+        cells.push_back({.row = row, .note = 0x40, .instrument = 1});
+    song.patterns = {cells};
+    Load(song);
+    SoundStart(); // at the card's frame 0; the timer starts now
+    PlayFor(2.0);
+    // Row r is parsed by tick 3r, which the (6r - 1)th interrupt runs, (6r - 1) x 126 steps of
+    // 80 us after the start: frame floor(steps x 80 us x 38587.5). Each note after the first
+    // keeps its predecessor's volume, so it sounds from that very frame after the silence that
+    // the end of the one-shot sample left.
+    for (uint32_t row = 8; row < 32; row += 8) {
+        const uint64_t steps = (6 * row - 1) * 126;
+        const size_t frame = steps * 80 * Gf1::VoiceSlotsPerSecond / (16 * 1000000);
+        ASSERT_LT(2 * frame, capture.samples.size());
+        EXPECT_EQ(capture.samples[2 * frame - 2], 0) << "row " << row;
+        EXPECT_NE(capture.samples[2 * frame], 0) << "row " << row;
+    }
+}
+
 TEST_F(UltraSoundTest, TempoEffectRestartsTheTimerAtTheNewRate) {
     TestSong song;
     song.patterns = {{Cell{.effect = Fx('T'), .parameter = 150}}};
