@@ -38,8 +38,6 @@ class Window {
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    SDL_Window* Handle() const { return window_; }
-
   private:
     Window(Machine& machine, const WindowSettings& settings);
     void Retrace();
