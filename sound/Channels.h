@@ -19,10 +19,12 @@ struct ChannelFields {
     uint8_t VoiceUpdate[MaxChannels];
     uint8_t volume[MaxChannels];     // 0-64
     uint8_t instrument[MaxChannels]; // 0-based
-    uint32_t position[MaxChannels];  // whole bytes into the sample
-    uint32_t fraction[MaxChannels];  // units of 2^-32 byte
-    bool right[MaxChannels];         // stereo side; left when clear
-    uint32_t sample[MaxChannels];    // offset of the sample data in the loaded module
+    // Whole bytes into the sample. It may lie past the end: an instrument named without a note
+    // keeps it, and so does a note delay; the mixer settles the loop or the end before reading.
+    uint32_t position[MaxChannels];
+    uint32_t fraction[MaxChannels]; // units of 2^-32 byte
+    bool right[MaxChannels];        // stereo side; left when clear
+    uint32_t sample[MaxChannels];   // offset of the sample data in the loaded module
     uint32_t length[MaxChannels];
     uint32_t targetPeriod[MaxChannels];
     uint8_t effect[MaxChannels];          // 0 none, 1-26 for A-Z

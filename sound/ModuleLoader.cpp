@@ -4,6 +4,8 @@
 #include "sound/Sequencer.h"
 #include "sound/SoundBackend.h"
 
+#include <algorithm>
+
 namespace orv {
 
 uint8_t* LoadedModule = nullptr;
@@ -44,10 +46,9 @@ void ReadChannelSettings() {
     ChannelCount = count;
 }
 
-// Marks a non-looping instrument in the image, as the devices expect, and keeps its sample
-// inside the block whatever the header says: length, loop end and loop begin are cut back so
-// that every read a device makes past them stays inside. False when the header or the sample's
-// start lies outside.
+// Marks a non-looping instrument in the image, as the devices expect, and cuts its length, loop
+// end and loop begin back so that every read a device makes past them stays inside the block.
+// False when the header or the sample's start lies outside.
 bool PrepareInstrument(uint32_t k) {
     const uint32_t header = InstrumentHeader(k);
     if (header > ModuleAreaSize - S3mInstrument::FieldsEnd) return false;
@@ -61,15 +62,27 @@ bool PrepareInstrument(uint32_t k) {
     }
     const uint32_t start = SampleData(k);
     if (start > SampleLimit) return false;
-    const uint32_t length = ModuleLong(header + S3mInstrument::Length);
-    const uint32_t safeLength = length < SampleLimit - start ? length : SampleLimit - start;
-    const uint32_t loopEnd = ModuleLong(header + S3mInstrument::LoopEnd);
-    const uint32_t safeEnd = loopEnd < safeLength ? loopEnd : safeLength;
-    const uint32_t loopBegin = ModuleLong(header + S3mInstrument::LoopBegin);
-    WriteModuleLong(header + S3mInstrument::Length, safeLength);
-    WriteModuleLong(header + S3mInstrument::LoopEnd, safeEnd);
-    WriteModuleLong(header + S3mInstrument::LoopBegin, loopBegin < safeEnd ? loopBegin : safeEnd);
+    const uint32_t length =
+        std::min(ModuleLong(header + S3mInstrument::Length), SampleLimit - start);
+    const uint32_t loopEnd = std::min(ModuleLong(header + S3mInstrument::LoopEnd), length);
+    const uint32_t loopBegin = std::min(ModuleLong(header + S3mInstrument::LoopBegin), loopEnd);
+    WriteModuleLong(header + S3mInstrument::Length, length);
+    WriteModuleLong(header + S3mInstrument::LoopEnd, loopEnd);
+    WriteModuleLong(header + S3mInstrument::LoopBegin, loopBegin);
     return true;
+}
+
+// Whether instrument k's header and sample lie inside the block. The rewrites of a later
+// instrument can land in an earlier one's header or in the parapointers when headers overlap
+// them, so every instrument is checked again once all are written.
+bool InstrumentInside(uint32_t k) {
+    const uint32_t header = InstrumentHeader(k);
+    if (header > ModuleAreaSize - S3mInstrument::FieldsEnd) return false;
+    const uint32_t start = SampleData(k);
+    const uint32_t length = ModuleLong(header + S3mInstrument::Length);
+    const uint32_t loopEnd = ModuleLong(header + S3mInstrument::LoopEnd);
+    return start <= SampleLimit && length <= SampleLimit - start && loopEnd <= length &&
+           ModuleLong(header + S3mInstrument::LoopBegin) <= loopEnd;
 }
 
 uint32_t PatternStart(uint8_t pattern) {
@@ -133,6 +146,9 @@ bool SoundLoadModule(uint8_t* image) {
     if (InstrumentCount > MaxInstruments) return false;
     for (uint32_t k = 0; k < InstrumentCount; ++k) {
         if (!PrepareInstrument(k)) return false;
+    }
+    for (uint32_t k = 0; k < InstrumentCount; ++k) {
+        if (!InstrumentInside(k)) return false;
     }
     if (!OrderLookup(0)) return false;
     if (SoundDevice != nullptr && SoundDevice->load != nullptr) SoundDevice->load();
