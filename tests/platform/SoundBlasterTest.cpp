@@ -1,5 +1,6 @@
 // The virtual Sound Blaster DSP and Pro mixer, driven through their ports as a driver does.
 #include "platform/Platform.h"
+#include "support/CaptureSink.h"
 #include "support/MachineFixture.h"
 
 #include <gtest/gtest.h>
@@ -13,16 +14,6 @@ constexpr uint16_t Base = 0x220;
 constexpr uint8_t Irq = 7;
 constexpr uint8_t TimeConstant22222 = 211;
 
-struct CaptureSink : AudioSink {
-    std::vector<int16_t> samples; // interleaved
-    std::vector<uint32_t> rates;
-    void Write(const int16_t* interleaved, uint32_t frames, uint32_t rate) override {
-        samples.insert(samples.end(), interleaved, interleaved + 2 * frames);
-        rates.push_back(rate);
-    }
-    size_t Frames() const { return samples.size() / 2; }
-};
-
 std::vector<uint64_t> interruptTimes;
 void CountingHandler() {
     interruptTimes.push_back(Machine::Current().scheduler.Now());
@@ -31,7 +22,7 @@ void CountingHandler() {
 
 struct Card {
     test::TestMachine m;
-    CaptureSink sink;
+    test::CaptureSink sink;
     ConventionalBlock ring;
 
     explicit Card(MachineConfig config = {}) : m(std::move(config)) {
