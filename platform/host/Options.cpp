@@ -57,6 +57,10 @@ const char* UsageText() {
            "                          answer the sound card menu\n"
            "  --seconds N             end the show after N seconds, as Escape would\n"
            "  --wav FILE              record what the sound card plays\n"
+           "  --render-module FILE.s3m\n"
+           "                          play a module through the Sound Blaster player into the\n"
+           "                          --wav file as fast as possible, without the show; --seconds\n"
+           "                          sets its length (default: to the song's end)\n"
            "  --scale N               window of N x 400 lines (default: the largest that fits)\n"
            "  --fullscreen            start in fullscreen (F11 or Alt+Enter toggle it)\n"
            "  --filter none|crt       show the scanlines as they are, or blended as a CRT does\n"
@@ -158,6 +162,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             const std::string* v = value();
             if (!v || v->empty()) return fail("--screenshot-dir needs a directory");
             o.screenshotDir = *v;
+        } else if (arg == "--render-module") {
+            const std::string* v = value();
+            if (!v || v->empty()) return fail("--render-module needs an S3M file");
+            o.renderModulePath = *v;
         } else if (arg == "--sb-card") {
             const std::string* v = value();
             if (v && (*v == "pro" || *v == "sb")) {
@@ -207,6 +215,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     }
     if (o.deterministic && o.fps == 0)
         return fail("--deterministic needs a frame rate: --fps unlimited is realtime only");
+    if (!o.renderModulePath.empty()) {
+        if (o.wavPath.empty()) return fail("--render-module writes to the file --wav names");
+        if (!o.soundBlaster) return fail("--render-module plays through the Sound Blaster");
+        if (o.sound != SoundChoice::Ask && o.sound != SoundChoice::SoundBlaster &&
+            o.sound != SoundChoice::SoundBlasterPro)
+            return fail("--render-module plays through the Sound Blaster: --sound sb or sbpro");
+    }
     return parsed;
 }
 

@@ -23,6 +23,7 @@ struct HostOptions {
     SoundChoice sound = SoundChoice::Ask;
     std::optional<double> seconds; // end the run after this much show time
     std::string wavPath;           // record the sound card's output here
+    std::string renderModulePath;  // play this S3M file into the WAV instead of the show
     uint32_t scale = 0;            // window size in multiples of 400 lines; 0 = fit the screen
     bool fullscreen = false;
     ScreenFilter filter = ScreenFilter::None;

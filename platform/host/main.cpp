@@ -1,5 +1,6 @@
 // The orv program: reads the options, builds the virtual PC and runs the show on it.
 #include "platform/host/CrtFilter.h"
+#include "platform/host/ModuleRenderer.h"
 #include "platform/host/Options.h"
 #include "platform/host/ProgressBar.h"
 #include "platform/host/Recording.h"
@@ -83,6 +84,25 @@ void EndOnInterrupt(orv::Machine& machine) {
     });
 }
 
+int RenderModule(const orv::HostOptions& options) {
+    orv::WavWriter wav(options.wavPath);
+    if (!wav.Ok()) {
+        std::fprintf(stderr, "orv: cannot create '%s'\n", options.wavPath.c_str());
+        return 1;
+    }
+    orv::RenderSettings settings{options.renderModulePath, options.seconds,
+                                 options.sound == orv::SoundChoice::SoundBlasterPro,
+                                 *options.soundBlaster};
+    std::string error = orv::RenderModule(settings, wav);
+    if (!error.empty()) {
+        std::fprintf(stderr, "orv: %s\n", error.c_str());
+        return 1;
+    }
+    if (wav.Close()) return 0;
+    std::fprintf(stderr, "orv: writing '%s' failed\n", options.wavPath.c_str());
+    return 1;
+}
+
 std::unique_ptr<orv::Recording> StartRecording(orv::Machine& machine, orv::StartGate& gate,
                                                const orv::HostOptions& options) {
     orv::Mp4Settings settings;
@@ -131,6 +151,8 @@ int main(int argc, char** argv) {
         std::puts("orv " ORV_VERSION);
         return 0;
     }
+
+    if (!options.renderModulePath.empty()) return RenderModule(options);
 
     const std::optional<std::string> menuAnswer = MenuAnswer(options);
     if (!menuAnswer) {
