@@ -105,10 +105,11 @@ void SoundBlaster::Produce(uint32_t count) {
     if (!speaker_) std::fill(bytes_.begin(), bytes_.begin() + count, 0x80);
     AudioSink* sink = audio_;
     if (!sink) return;
+    const bool stereo = Stereo();
     uint32_t frames = 0;
     for (uint32_t i = 0; i < count; ++i) {
         auto sample = static_cast<int16_t>((bytes_[i] - 128) * 256);
-        if (!Stereo()) {
+        if (!stereo) {
             frames_[2 * frames] = frames_[2 * frames + 1] = sample;
             ++frames;
         } else if (!leftHeld_) {
@@ -121,7 +122,7 @@ void SoundBlaster::Produce(uint32_t count) {
             leftHeld_ = false;
         }
     }
-    if (frames) sink->Write(frames_.data(), frames, Stereo() ? ByteRate() / 2 : ByteRate());
+    if (frames) sink->Write(frames_.data(), frames, stereo ? ByteRate() / 2 : ByteRate());
 }
 
 void SoundBlaster::EndBlock() {
