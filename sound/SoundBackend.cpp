@@ -1,10 +1,12 @@
 #include "sound/SoundBackend.h"
 
+#include "sound/SoundBlasterDriver.h"
 #include "sound/UltraSound.h"
 
 namespace orv {
 
-const SoundBackend* CardBackends[3] = {nullptr, &UltraSoundBackend, nullptr};
+const SoundBackend* CardBackends[3] = {&SoundBlasterBackend, &UltraSoundBackend,
+                                       &SoundBlasterBackend};
 
 const SoundBackend* SoundDevice = nullptr;
 

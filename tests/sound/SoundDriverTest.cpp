@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace orv::test {
 namespace {
 
@@ -48,10 +51,16 @@ class SoundDriverTest : public ::testing::Test {
         SoundDriverState = {};
         Calls.clear();
         InitAnswer = true;
+        std::copy(std::begin(CardBackends), std::end(CardBackends), std::begin(savedBackends));
         CardBackends[SoundBlasterCard] = &FakeCard;
         CardBackends[UltraSoundCard] = nullptr;
     }
-    void TearDown() override { CardBackends[SoundBlasterCard] = nullptr; }
+    // The build's own cards go back in their slots for the tests that follow.
+    void TearDown() override {
+        std::copy(std::begin(savedBackends), std::end(savedBackends), std::begin(CardBackends));
+    }
+
+    const SoundBackend* savedBackends[std::size(CardBackends)] = {};
 
     TestMachine m;
 };
