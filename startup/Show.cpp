@@ -4,7 +4,10 @@
 #include "platform/Platform.h"
 #include "platform/machine/Keyboard.h"
 #include "resources/ResourceFile.h"
+#include "sound/ModuleLoader.h"
+#include "sound/SoundDriver.h"
 #include "startup/Clock.h"
+#include "startup/SoundSetup.h"
 #include "startup/Timeline.h"
 
 #include <cstring>
@@ -23,9 +26,7 @@ constexpr uint8_t TextMode = 0x03;
 void PaceSoundService() {
     uint8_t before = ServiceAccumulator;
     ServiceAccumulator = static_cast<uint8_t>(before + ServiceStep);
-    if (ServiceAccumulator < before) {
-        // The sound service joins here.
-    }
+    if (ServiceAccumulator < before) SoundService();
 }
 
 bool EscapeDown() {
@@ -33,6 +34,7 @@ bool EscapeDown() {
 }
 
 [[noreturn]] void Shutdown() {
+    SoundStop();
     StopClock();
     BiosSetVideoMode(TextMode);
     DosPrintString(SignOffLine);
@@ -43,12 +45,16 @@ bool EscapeDown() {
 
 void RunShow() {
     EnableInterrupts();
-    // The sound card choice joins here.
+    ChooseSoundCard();
     LoadResources();
-    // The module joins here.
+    LoadModule();
     std::memset(RgbFrame, 0, sizeof RgbFrame);
     std::memset(OverlayLayer, 0, sizeof OverlayLayer);
+    SoundStart();
     StartClock();
+    // The pattern that already plays is followed by the first one again, so the first pattern
+    // is heard twice; the timeline's segment boundaries count on it.
+    NextOrder = 0;
     TickCount = 0;
 
     do {

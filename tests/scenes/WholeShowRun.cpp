@@ -11,6 +11,7 @@
 #include "scenes/ShadeMapScenes.h"
 #include "startup/Clock.h"
 #include "startup/Show.h"
+#include "support/MachineFixture.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,11 +71,10 @@ bool ReadVector(int fd, std::vector<T>& items) {
 }
 
 [[noreturn]] void RunInChild(int fd) {
-    MachineConfig config;
+    MachineConfig config = test::ShowConfig();
     config.clock = ClockMode::Deterministic;
     config.fps = 70;
     config.output = [](std::string_view) {};
-    config.keys = [] { return -1; };
     Machine machine(config);
     machine.MakeCurrent();
 

@@ -34,7 +34,7 @@ class ShowTest : public ::testing::Test {
         }
         return -1;
     }
-    test::TestMachine m;
+    test::TestMachine m{test::ShowConfig()};
 };
 
 TEST_F(ShowTest, WholeTimelineRunsToTheSignOff) {
@@ -42,7 +42,9 @@ TEST_F(ShowTest, WholeTimelineRunsToTheSignOff) {
     EXPECT_EQ(status, 0);
     EXPECT_GE(TickCount, ClosingEndTick);
     EXPECT_LT(TickCount, ClosingEndTick + 2);
-    EXPECT_EQ(m.output, "orv has played: thank you for watching and listening.\r\n");
+    const std::string signOff = "orv has played: thank you for watching and listening.\r\n";
+    ASSERT_GE(m.output.size(), signOff.size());
+    EXPECT_EQ(m.output.substr(m.output.size() - signOff.size()), signOff) << "the last line";
     EXPECT_EQ(m->vga.Mode(), 0x03);
     EXPECT_EQ(m->pit.Period(), 65536u);
     // Frames take 1/70 s each: the run draws about 70 frames per 29.85 ticks.
@@ -62,7 +64,7 @@ TEST_F(ShowTest, EscapeHeldAtStartStillDrawsOneFrame) {
     FrameRoutine = [] { trace.push_back("frame"); };
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(trace, (std::vector<std::string>{"frame", "present"}));
-    EXPECT_EQ(m.output.substr(0, 3), "orv");
+    EXPECT_NE(m.output.find("orv has played"), std::string::npos);
 }
 
 TEST_F(ShowTest, EscapePressedAndReleasedBetweenSamplesIsNotSeen) {

@@ -8,6 +8,16 @@
 
 namespace orv::test {
 
+// A machine set up to run the whole show silently: the built program and resource file stand in
+// for the show's two files, and the sound card menu is answered "no sound".
+inline MachineConfig ShowConfig() {
+    MachineConfig config;
+    config.fileFallbacks["orv.exe"] = ORV_BINARY_DIR "/orv";
+    config.fileFallbacks["kalimbra.ns"] = ORV_BINARY_DIR "/kalimbra.ns";
+    config.keys = [] { return 'q'; };
+    return config;
+}
+
 struct TestMachine {
     std::string output;
     std::unique_ptr<Machine> machine;
