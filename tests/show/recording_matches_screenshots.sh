@@ -7,7 +7,7 @@ orv=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
-"$orv" --sound none --record "$dir/part.mp4" --start 100 --seconds 105 \
+"$orv" --sound sb --record "$dir/part.mp4" --start 100 --seconds 105 \
     --screenshot-at 101,103.5 --screenshot-dir "$dir" 2>/dev/null >/dev/null
 
 probe() { ffprobe -v error -select_streams "$1" -show_entries "$2" -of csv=p=0 "$dir/part.mp4"; }

@@ -5,7 +5,7 @@ orv=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 mkdir "$dir/full" "$dir/start"
-for card in none; do
+for card in none gus; do
     "$orv" --headless --deterministic --sound "$card" --seconds 62 --screenshot-at 61,61.5 \
         --screenshot-dir "$dir/full" >/dev/null
     "$orv" --headless --deterministic --sound "$card" --seconds 62 --start 60 \
