@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench fuzz format clean
+.PHONY: all deps configure build run test sanitize bench fuzz format clean
 
 all: build
 
@@ -20,6 +20,18 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The test suite and a whole show per sound card, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer; the first finding fails the run. Leaks are looked for in the
+# whole-show runs, which open no window: the window test's X and D-Bus libraries keep memory
+# until exit.
+SANITIZE_BUILD ?= build-sanitize
+sanitize: deps
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DORV_SANITIZE=address,undefined >/dev/null
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	@cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
+	@scripts/run-every-card $(SANITIZE_BUILD)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do $$b; done
