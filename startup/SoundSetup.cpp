@@ -128,7 +128,7 @@ void LoadModule() {
     }
     FileClose(file);
     if (!SoundInit(SoundCard, MixRateIndex, CardIrq, CardPort)) PlatformExit(1);
-    if (!SoundLoadModule(ModuleImage)) PlatformExit(1);
+    if (!SoundLoadModule(ModuleImage)) FailModule("ends with no music module that can be played");
 }
 
 std::optional<std::string> MenuKeysFor(uint8_t card, uint8_t irq, uint16_t port) {

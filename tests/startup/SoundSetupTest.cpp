@@ -217,18 +217,15 @@ TEST_F(LoadModuleTest, MissingShortOrUnplayableFileEndsTheProgram) {
     struct Case {
         const char* name;
         int64_t size; // -1: no file
-        bool line;    // one line on standard error
     };
-    for (const Case& c : {Case{"missing", -1, true}, Case{"short", ModuleSize - 1, true},
-                          Case{"no playable order", ModuleSize, false}}) {
+    for (const Case& c : {Case{"missing", -1}, Case{"short", ModuleSize - 1},
+                          Case{"no playable order", ModuleSize}}) {
         std::filesystem::remove(path_);
         if (c.size >= 0) WriteExecutable(std::vector<uint8_t>(size_t(c.size)));
         std::string error;
         EXPECT_EQ(Load(&error), 1) << c.name;
-        EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), c.line ? 1 : 0) << c.name << error;
-        if (c.line) {
-            EXPECT_NE(error.find("orv.exe"), std::string::npos) << c.name;
-        }
+        EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << c.name << error;
+        EXPECT_NE(error.find("orv.exe"), std::string::npos) << c.name;
     }
 }
 
