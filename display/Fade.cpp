@@ -2,6 +2,7 @@
 
 #include "display/PaletteTables.h"
 #include "display/VgaAccess.h"
+#include "startup/Pace.h"
 
 #include <array>
 #include <cassert>
@@ -11,13 +12,6 @@ namespace orv {
 uint8_t FadeLevel = 0;
 
 namespace {
-
-// Adds `rate` to the accumulator and reports the carry out of its 8 bits.
-bool Carries(uint8_t& accumulator, uint8_t rate) {
-    const auto before = accumulator;
-    accumulator = static_cast<uint8_t>(accumulator + rate);
-    return accumulator < before;
-}
 
 bool Negative(uint8_t value) {
     return value & 0x80;
@@ -40,12 +34,12 @@ void UploadRampPalette() {
 }
 
 void StepFadeIn(uint8_t& accumulator, uint8_t rate) {
-    if (Carries(accumulator, rate)) --FadeLevel;
+    if (Pace(accumulator, rate)) --FadeLevel;
     if (Negative(FadeLevel)) FadeLevel = 0;
 }
 
 void StepFadeOut(uint8_t& accumulator, uint8_t rate) {
-    if (Carries(accumulator, rate)) ++FadeLevel;
+    if (Pace(accumulator, rate)) ++FadeLevel;
     if (FadeLevel >= 64) FadeLevel = 63;
 }
 

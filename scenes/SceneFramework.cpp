@@ -26,12 +26,6 @@ void LoadLightMap(uint8_t shift, uint32_t resource, uint8_t* map) {
     PictureToPlanes(ResourceTable[resource], map, MapPlaneSize);
 }
 
-uint8_t Pace(uint8_t& pace, uint8_t rate) {
-    const uint32_t sum = uint32_t{pace} + rate;
-    pace = static_cast<uint8_t>(sum);
-    return static_cast<uint8_t>(sum >> 8);
-}
-
 void RaiseBlendPos(int32_t step) {
     BlendPos += step;
     if (BlendPos >= 63) BlendPos = 63;

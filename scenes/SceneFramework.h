@@ -5,6 +5,8 @@
 // here is ever reset: each segment continues from whatever the segments before it left.
 #pragma once
 
+#include "startup/Pace.h"
+
 #include <cstdint>
 
 namespace orv {
@@ -23,9 +25,6 @@ const uint8_t* LightCoords();
 // A 256x256 picture of the resource file converted into a light map, levels shifted down by
 // `shift` (PlaneShift keeps it).
 void LoadLightMap(uint8_t shift, uint32_t resource, uint8_t* map);
-
-// Adds `rate` to `pace` modulo 256 and returns the carry out of 8 bits (0 or 1).
-uint8_t Pace(uint8_t& pace, uint8_t rate);
 
 // BlendPos moved by `step`, kept within 0-63.
 void RaiseBlendPos(int32_t step);

@@ -7,6 +7,7 @@
 #include "sound/ModuleLoader.h"
 #include "sound/SoundDriver.h"
 #include "startup/Clock.h"
+#include "startup/Pace.h"
 #include "startup/SoundSetup.h"
 #include "startup/Timeline.h"
 
@@ -24,9 +25,7 @@ constexpr uint8_t TextMode = 0x03;
 
 // Step 3 of both loops: about one service call per 6.4 iterations.
 void PaceSoundService() {
-    uint8_t before = ServiceAccumulator;
-    ServiceAccumulator = static_cast<uint8_t>(before + ServiceStep);
-    if (ServiceAccumulator < before) SoundService();
+    if (Pace(ServiceAccumulator, ServiceStep)) SoundService();
 }
 
 bool EscapeDown() {
