@@ -2,8 +2,8 @@
 // hash of the monitor's picture once a second of retraces and a hash of everything the card
 // played. A change that should leave the show as it is must leave these files as they are; a
 // change that alters the show on purpose re-records them with `make golden` and says why.
-#include "platform/machine/Machine.h"
-#include "platform/machine/VgaScanout.h"
+#include "machine/Machine.h"
+#include "machine/VgaScanout.h"
 #include "sound/SoundDriver.h"
 #include "startup/Show.h"
 #include "startup/SoundSetup.h"
