@@ -11,19 +11,21 @@
 #include "startup/SoundSetup.h"
 #include "startup/Timeline.h"
 
+#include <cassert>
 #include <cstring>
 
 namespace orv {
 
 uint8_t ServiceAccumulator = 0;
 const char SignOffLine[] = "orv has played: thank you for watching and listening.\r\n$";
+ShowStage Stage = ShowStage::NotStarted;
 
 namespace {
 
 constexpr uint16_t KeyboardData = 0x60;
 constexpr uint8_t TextMode = 0x03;
 
-// Step 3 of both loops: about one service call per 6.4 iterations.
+// Both loops share it: about one service call per 6.4 iterations.
 void PaceSoundService() {
     if (Pace(ServiceAccumulator, ServiceStep)) SoundService();
 }
@@ -32,17 +34,9 @@ bool EscapeDown() {
     return PortIn8(KeyboardData) == ScanEscape;
 }
 
-[[noreturn]] void Shutdown() {
-    SoundStop();
-    StopClock();
-    BiosSetVideoMode(TextMode);
-    DosPrintString(SignOffLine);
-    PlatformExit(0);
-}
-
 } // namespace
 
-void RunShow() {
+void StartShow() {
     EnableInterrupts();
     ChooseSoundCard();
     LoadResources();
@@ -55,21 +49,54 @@ void RunShow() {
     // is heard twice; the timeline's segment boundaries count on it.
     NextOrder = 0;
     TickCount = 0;
+    Stage = ShowStage::FrameLoop;
+}
 
-    do {
+void RunShowFrame() {
+    switch (Stage) {
+    case ShowStage::FrameLoop:
         FrameRoutine();
         PresentRoutine();
         PaceSoundService();
-        if (EscapeDown()) Shutdown();
-    } while (TickCount < ShowEndTick);
-
-    do {
+        if (EscapeDown()) {
+            Stage = ShowStage::Ended;
+        } else if (TickCount >= ShowEndTick) {
+            Stage = ShowStage::ClosingLoop;
+        }
+        break;
+    case ShowStage::ClosingLoop:
+        // The slots are no longer read: the closing keeps the last segment's frame.
         Segment24Frame();
         PaceSoundService();
-        if (EscapeDown()) Shutdown();
-    } while (TickCount < ClosingEndTick);
+        if (EscapeDown() || TickCount >= ClosingEndTick) Stage = ShowStage::Ended;
+        break;
+    case ShowStage::NotStarted:
+    case ShowStage::Ended:
+        assert(!"RunShowFrame outside the loops");
+        break;
+    }
+}
 
-    Shutdown();
+bool ShowEnded() {
+    return Stage == ShowStage::Ended;
+}
+
+uint32_t ShowTime() {
+    return TickCount;
+}
+
+void ShutDownShow() {
+    SoundStop();
+    StopClock();
+    BiosSetVideoMode(TextMode);
+    DosPrintString(SignOffLine);
+    PlatformExit(0);
+}
+
+void RunShow() {
+    StartShow();
+    while (!ShowEnded()) RunShowFrame();
+    ShutDownShow();
 }
 
 } // namespace orv
