@@ -60,6 +60,8 @@ std::string Hex(uint64_t value) {
 }
 
 std::vector<std::string> RecordTrace(const Card& card) {
+    // The cards may run one after another in one process.
+    ResetShow();
     MachineConfig config = ShowConfig();
     config.fps = 70;
     config.output = [](std::string_view) {};
