@@ -8,7 +8,6 @@
 #include "effects/Blend.h"
 #include "platform/Platform.h"
 
-#include <cassert>
 #include <cstring>
 
 namespace orv {
@@ -29,10 +28,7 @@ void ClearOverlay() {
 }
 
 void DecayOverlay() {
-    for (uint8_t& value : OverlayLayer) {
-        assert(value < DecayTable.size());
-        value = DecayTable[value];
-    }
+    for (uint8_t& value : OverlayLayer) value = DecayTable[value];
 }
 
 void DrawOverlay() {
