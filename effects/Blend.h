@@ -45,5 +45,7 @@ void CrossfadeImages();
 void AddQuarterImage(const uint8_t* image);
 // Remaps every byte of the RgbFrame buffer through DecayTable.
 void DecayRgbFrame();
+// Remaps `count` bytes in place through DecayTable.
+void DecayBytes(uint8_t* bytes, uint32_t count);
 
 } // namespace orv
