@@ -16,34 +16,44 @@ constexpr uint32_t PlaneSize = 42560;
 constexpr uint32_t MapPlane = 65536;
 
 // Every variant: u from P0, v from `vPlane`, both shifted; with Bumped, the light is first
-// lowered by the bump term of P1 and P2. The map reads are single bytes at scattered places, so
-// a block of pixels is first read into planes of light, which are then added a vector at a time.
+// lowered by the bump term of P1 and P2. A row of pixels at a time: the texel indices and bumps
+// are worked out a vector at a time in the coordinates' own order, the map reads (single bytes
+// at scattered places) turn that order round into planes of light, and those are added a vector
+// at a time.
 template <bool Bumped>
 void AddLightAt(const uint8_t* coords, const uint8_t* vPlane, uint8_t shiftU, uint8_t shiftV,
                 const uint8_t* map, uint8_t* frame, uint32_t count) {
     constexpr uint32_t Block = 320;
-    const uint8_t* uPlane = coords;
-    const uint8_t* p1 = coords + PlaneSize;
-    const uint8_t* p2 = coords + 2 * PlaneSize;
     const uint8_t bias = BumpBias;
     for (uint32_t j = 0; j < count; j += Block) {
         const uint32_t n = std::min(Block, count - j);
+        // Frame positions j .. j + n - 1 read coordinates first + n - 1 down to first.
+        const uint32_t first = count - j - n;
+        const uint8_t* u = coords + first;
+        const uint8_t* v = vPlane + first;
+        const uint8_t* p1 = coords + PlaneSize + first;
+        const uint8_t* p2 = coords + 2 * PlaneSize + first;
+        uint16_t texels[Block];
+        uint8_t bumps[Block];
+        ForEachByte(n, [&](uint32_t i) {
+            texels[i] = static_cast<uint16_t>(static_cast<uint8_t>(v[i] + shiftV) << 8 |
+                                              static_cast<uint8_t>(u[i] + shiftU));
+            if constexpr (Bumped) bumps[i] = static_cast<uint8_t>(p2[i] - p1[i] + bias);
+        });
         uint8_t light[3][Block];
         uint8_t bump[Block];
-        for (uint32_t k = 0, i = count - 1 - j; k < n; ++k, --i) {
-            const auto u = static_cast<uint8_t>(uPlane[i] + shiftU);
-            const auto v = static_cast<uint8_t>(vPlane[i] + shiftV);
-            const uint32_t texel = uint32_t{v} << 8 | u;
+        for (uint32_t k = 0; k < n; ++k) {
+            const uint32_t texel = texels[n - 1 - k];
             light[0][k] = map[texel];
             light[1][k] = map[MapPlane + texel];
             light[2][k] = map[2 * MapPlane + texel];
-            if constexpr (Bumped) bump[k] = static_cast<uint8_t>(p2[i] - p1[i] + bias);
+            if constexpr (Bumped) bump[k] = bumps[n - 1 - k];
         }
         for (uint32_t c = 0; c < 3; ++c) {
             uint8_t* levels = frame + c * PlaneSize + j;
             const uint8_t* added = light[c];
             if constexpr (Bumped) {
-                ForEachByte(n, [=](uint32_t k) {
+                ForEachByte(n, [=, &bump](uint32_t k) {
                     levels[k] = AddSaturated(levels[k], LowerFlooredAtZero(added[k], bump[k]));
                 });
             } else {

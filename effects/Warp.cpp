@@ -81,8 +81,7 @@ void ComputeWarpSteps(int32_t width) {
 
 // The map reads are single bytes at scattered places; each row's are gathered into a row of
 // light, which is then added a vector at a time. One plane is walked over the whole frame before
-// the next: the map rows that one screen row crosses are those the next one crosses, and the
-// cache keeps them for one plane where it would not for three.
+// the next, so that each pass reads from one 64 KB map plane.
 void WarpAddRgb(const uint8_t* map) {
     for (uint32_t c = 0; c < 3; ++c) {
         const uint8_t* plane = map + c * MapPlane;
