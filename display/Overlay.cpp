@@ -62,13 +62,10 @@ void DrawOverlay() {
 void DrawOverlayOpaque() {
     for (uint32_t k = 0; k < 4; ++k) {
         SelectPlanes(static_cast<uint8_t>(1 << k));
-        uint32_t destination = VgaWindow + PageOffset;
-        for (uint32_t q = 0; q < RowsShown; ++q) {
-            uint8_t bytes[ScanlineBytes];
-            PlaneBytes(OverlayLayer + q * LayerWidth, k, OverlayBase, bytes);
-            VgaStoreSpan(destination, bytes, ScanlineBytes);
-            destination += 2 * ScanlineBytes;
-        }
+        uint8_t bytes[RowsShown][ScanlineBytes];
+        for (uint32_t q = 0; q < RowsShown; ++q)
+            PlaneBytes(OverlayLayer + q * LayerWidth, k, OverlayBase, bytes[q]);
+        VgaStoreRows(VgaWindow + PageOffset, bytes[0], ScanlineBytes, RowsShown, 2 * ScanlineBytes);
     }
 }
 
