@@ -1,7 +1,6 @@
 // Per-frame pixel effects on show-sized buffers, beside a plain copy of the buffer each one
 // writes (the RgbFrame or the OverlayLayer) as the yardstick for ratios. The effects take the
 // same time whatever levels they meet, so the frame is left to saturate between iterations.
-#include "display/Frame.h"
 #include "display/Overlay.h"
 #include "effects/Blend.h"
 #include "effects/Light.h"
@@ -10,6 +9,7 @@
 #include "geometry/PanelTunnel.h"
 #include "geometry/PictureQuad.h"
 #include "geometry/Transform.h"
+#include "resources/Frame.h"
 #include "resources/WorkBuffers.h"
 
 #include <benchmark/benchmark.h>

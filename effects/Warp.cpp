@@ -1,9 +1,9 @@
 #include "effects/Warp.h"
 
-#include "display/Frame.h"
 #include "effects/Saturate.h"
 #include "geometry/Transform.h"
 #include "geometry/Trig.h"
+#include "resources/Frame.h"
 
 namespace orv {
 

@@ -1,11 +1,11 @@
 // The per-frame effects, which work a block or a row at a time, against plain per-pixel versions
 // written straight from their rules, on random inputs: every byte must agree.
-#include "display/Frame.h"
 #include "display/Overlay.h"
 #include "effects/Blend.h"
 #include "effects/Light.h"
 #include "effects/Warp.h"
 #include "geometry/Transform.h"
+#include "resources/Frame.h"
 
 #include <gtest/gtest.h>
 
