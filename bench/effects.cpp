@@ -1,5 +1,7 @@
-// Per-frame pixel effects on show-sized buffers, beside a plain copy of the RgbFrame as the
-// yardstick for ratios.
+// Per-frame pixel effects on show-sized buffers, beside a plain copy of the buffer each one
+// writes (the RgbFrame or the OverlayLayer) as the yardstick for ratios. The effects take the
+// same time whatever levels they meet, so the frame is left to saturate between iterations.
+#include "display/Overlay.h"
 #include "effects/Blend.h"
 #include "effects/Light.h"
 #include "effects/ShadeMap.h"
@@ -79,12 +81,20 @@ void BM_CopyRgbFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyRgbFrame);
 
+void BM_CopyOverlay(benchmark::State& state) {
+    Scene& s = TheScene();
+    for (auto _ : state) {
+        std::memcpy(OverlayLayer, s.work.data(), OverlaySize);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_CopyOverlay);
+
 template <void (*Add)(const uint8_t*, const uint8_t*, uint8_t*, uint32_t)>
 void BM_AddLight(benchmark::State& state) {
     Scene& s = TheScene();
     for (auto _ : state) {
         Add(s.coords.data(), LightMapB, RgbFrame, Plane);
-        DecayRgbFrame(); // keeps the frame from settling at 63
         benchmark::ClobberMemory();
     }
 }
@@ -97,12 +107,11 @@ void BM_DecayRgbFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DecayRgbFrame);
-// The light benchmarks include one DecayRgbFrame each; subtract BM_DecayRgbFrame for the light.
-BENCHMARK(BM_AddLight<AddLightV3>)->Name("BM_AddLightV3+Decay");
-BENCHMARK(BM_AddLight<AddLightV1>)->Name("BM_AddLightV1+Decay");
-BENCHMARK(BM_AddLight<AddLightV2>)->Name("BM_AddLightV2+Decay");
-BENCHMARK(BM_AddLight<AddLightDiag>)->Name("BM_AddLightDiag+Decay");
-BENCHMARK(BM_AddLight<AddLightBump>)->Name("BM_AddLightBump+Decay");
+BENCHMARK(BM_AddLight<AddLightV3>)->Name("BM_AddLightV3");
+BENCHMARK(BM_AddLight<AddLightV1>)->Name("BM_AddLightV1");
+BENCHMARK(BM_AddLight<AddLightV2>)->Name("BM_AddLightV2");
+BENCHMARK(BM_AddLight<AddLightDiag>)->Name("BM_AddLightDiag");
+BENCHMARK(BM_AddLight<AddLightBump>)->Name("BM_AddLightBump");
 
 void BM_CrossfadeImages(benchmark::State& state) {
     TheScene();
@@ -117,42 +126,47 @@ void BM_AddQuarterImage(benchmark::State& state) {
     TheScene();
     for (auto _ : state) {
         AddQuarterImage(BlendImageA);
-        DecayRgbFrame();
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_AddQuarterImage)->Name("BM_AddQuarterImage+Decay");
+BENCHMARK(BM_AddQuarterImage);
 
 void BM_WarpAddRgb(benchmark::State& state) {
     TheScene();
     for (auto _ : state) {
         WarpAddRgb(LightMapA);
-        DecayRgbFrame();
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_WarpAddRgb)->Name("BM_WarpAddRgb+Decay");
+BENCHMARK(BM_WarpAddRgb);
 
 void BM_WarpAddGrey(benchmark::State& state) {
     Scene& s = TheScene();
     for (auto _ : state) {
         WarpAddGrey(s.grey.data());
-        DecayRgbFrame();
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_WarpAddGrey)->Name("BM_WarpAddGrey+Decay");
+BENCHMARK(BM_WarpAddGrey);
 
 void BM_WarpAddOverlay(benchmark::State& state) {
     Scene& s = TheScene();
     WarpThreshold = 20;
     for (auto _ : state) {
-        std::memset(OverlayLayer, 0, OverlaySize);
         WarpAddOverlay(s.grey.data());
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_WarpAddOverlay)->Name("BM_WarpAddOverlay+Clear");
+BENCHMARK(BM_WarpAddOverlay);
+
+void BM_DecayOverlay(benchmark::State& state) {
+    TheScene();
+    for (auto _ : state) {
+        DecayOverlay();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_DecayOverlay);
 
 void BM_BuildBlendedShadeMap(benchmark::State& state) {
     Scene& s = TheScene();

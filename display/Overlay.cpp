@@ -8,7 +8,6 @@
 #include "platform/Platform.h"
 #include "resources/Frame.h"
 
-#include <cassert>
 #include <cstring>
 
 namespace orv {
@@ -29,42 +28,44 @@ void ClearOverlay() {
 }
 
 void DecayOverlay() {
-    for (uint8_t& value : OverlayLayer) {
-        assert(value < DecayTable.size());
-        value = DecayTable[value];
-    }
+    DecayBytes(OverlayLayer, OverlaySize);
 }
 
 void DrawOverlay() {
-    const uint8_t* group = OverlayLayer;
+    // The layer is mostly empty: sixteen pixels are tested at once before their four groups are.
+    constexpr uint32_t Groups = LayerWidth / 4;
+    constexpr uint32_t GroupsTestedAtOnce = 4;
+    const uint8_t* row = OverlayLayer;
     uint32_t destination = VgaWindow + PageOffset;
-    for (uint32_t q = 0; q < RowsShown; ++q) {
-        for (uint32_t g = 0; g < LayerWidth / 4; ++g, group += 4, ++destination) {
-            uint32_t four;
-            std::memcpy(&four, group, sizeof four);
-            if (four == 0) continue; // the common case: nothing drawn here
-            for (int x = 3; x >= 0; --x) {
-                const uint8_t value = group[x];
-                if (value == 0) continue;
-                SelectPlanes(static_cast<uint8_t>(1 << x));
-                VgaStore(destination, OverlayColour(value));
-                VgaStore(destination + ScanlineBytes, OverlayColour(value));
+    for (uint32_t q = 0; q < RowsShown; ++q, row += LayerWidth, destination += 2 * ScanlineBytes) {
+        for (uint32_t first = 0; first < Groups; first += GroupsTestedAtOnce) {
+            uint64_t sixteen[2];
+            std::memcpy(sixteen, row + 4 * first, sizeof sixteen);
+            if ((sixteen[0] | sixteen[1]) == 0) continue;
+            for (uint32_t g = first; g < first + GroupsTestedAtOnce; ++g) {
+                const uint8_t* group = row + 4 * g;
+                uint32_t four;
+                std::memcpy(&four, group, sizeof four);
+                if (four == 0) continue;
+                for (int x = 3; x >= 0; --x) {
+                    const uint8_t value = group[x];
+                    if (value == 0) continue;
+                    SelectPlanes(static_cast<uint8_t>(1 << x));
+                    VgaStore(destination + g, OverlayColour(value));
+                    VgaStore(destination + g + ScanlineBytes, OverlayColour(value));
+                }
             }
         }
-        destination += ScanlineBytes;
     }
 }
 
 void DrawOverlayOpaque() {
     for (uint32_t k = 0; k < 4; ++k) {
         SelectPlanes(static_cast<uint8_t>(1 << k));
-        uint32_t destination = VgaWindow + PageOffset;
-        for (uint32_t q = 0; q < RowsShown; ++q) {
-            uint8_t bytes[ScanlineBytes];
-            PlaneBytes(OverlayLayer + q * LayerWidth, k, OverlayBase, bytes);
-            VgaStoreSpan(destination, bytes, ScanlineBytes);
-            destination += 2 * ScanlineBytes;
-        }
+        uint8_t bytes[RowsShown][ScanlineBytes];
+        for (uint32_t q = 0; q < RowsShown; ++q)
+            PlaneBytes(OverlayLayer + q * LayerWidth, k, OverlayBase, bytes[q]);
+        VgaStoreRows(VgaWindow + PageOffset, bytes[0], ScanlineBytes, RowsShown, 2 * ScanlineBytes);
     }
 }
 

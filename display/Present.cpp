@@ -20,13 +20,11 @@ constexpr uint32_t PictureWidth = 320;
 void PresentChannel(uint8_t colourBase, uint32_t scanline, const uint8_t* channel) {
     for (uint32_t k = 0; k < 4; ++k) {
         SelectPlanes(static_cast<uint8_t>(1 << k));
-        uint32_t destination = VgaWindow + PageOffset + scanline * ScanlineBytes;
-        for (uint32_t r = 0; r < RowsShown; ++r) {
-            uint8_t bytes[ScanlineBytes];
-            PlaneBytes(channel + r * PictureWidth, k, colourBase, bytes);
-            VgaStoreSpan(destination, bytes, ScanlineBytes);
-            destination += 3 * ScanlineBytes;
-        }
+        uint8_t bytes[RowsShown][ScanlineBytes];
+        for (uint32_t r = 0; r < RowsShown; ++r)
+            PlaneBytes(channel + r * PictureWidth, k, colourBase, bytes[r]);
+        VgaStoreRows(VgaWindow + PageOffset + scanline * ScanlineBytes, bytes[0], ScanlineBytes,
+                     RowsShown, 3 * ScanlineBytes);
     }
 }
 

@@ -55,8 +55,42 @@ void AddQuarterImage(const uint8_t* image) {
     }
 }
 
+void DecayBytes(uint8_t* bytes, uint32_t count) {
+    // A table read per byte cannot be vectorised, but below 64 the table is v less the number of
+    // flat levels under v, which compares and adds a whole vector of bytes at once. The buffers
+    // hold levels, so the table is only read for blocks that hold something else.
+    constexpr uint32_t Block = 64;
+    static constexpr auto LevelFlats = [] {
+        std::array<int8_t, 11> flats{};
+        for (uint32_t f = 0; f < flats.size(); ++f)
+            flats[f] = static_cast<int8_t>(DecayFlatLevels[f]);
+        return flats;
+    }();
+    static_assert(DecayFlatLevels[LevelFlats.size() - 1] < 63 &&
+                  DecayFlatLevels[LevelFlats.size()] >= 63);
+    uint32_t p = 0;
+    for (; p + Block <= count; p += Block) {
+        uint8_t* block = bytes + p;
+        uint8_t all = 0;
+        for (uint32_t k = 0; k < Block; ++k) all |= block[k];
+        if (all < 64) {
+            for (uint32_t k = 0; k < Block; ++k) {
+                const auto v = static_cast<int8_t>(block[k]);
+                int8_t decayed = v;
+#pragma GCC unroll 16
+                for (const int8_t flat : LevelFlats)
+                    decayed = static_cast<int8_t>(decayed - (v > flat));
+                block[k] = static_cast<uint8_t>(decayed);
+            }
+        } else {
+            for (uint32_t k = 0; k < Block; ++k) block[k] = DecayTable[block[k]];
+        }
+    }
+    for (; p < count; ++p) bytes[p] = DecayTable[bytes[p]];
+}
+
 void DecayRgbFrame() {
-    for (uint8_t& level : RgbFrame) level = DecayTable[level];
+    DecayBytes(RgbFrame, RgbFrameSize);
 }
 
 } // namespace orv

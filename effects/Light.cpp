@@ -1,5 +1,7 @@
 #include "effects/Light.h"
 
+#include "effects/Saturate.h"
+
 #include <algorithm>
 
 namespace orv {
@@ -13,39 +15,51 @@ namespace {
 constexpr uint32_t PlaneSize = 42560;
 constexpr uint32_t MapPlane = 65536;
 
-// A light less the bump, as a byte; negative as a signed byte means none.
-inline uint32_t Lowered(uint32_t light, uint8_t bump) {
-    const auto lowered = static_cast<uint8_t>(light - bump);
-    return lowered < 128 ? lowered : 0;
-}
-
 // Every variant: u from P0, v from `vPlane`, both shifted; with Bumped, the light is first
-// lowered by the bump term of P1 and P2.
+// lowered by the bump term of P1 and P2. A row of pixels at a time: the texel indices and bumps
+// are worked out a vector at a time in the coordinates' own order, the map reads (single bytes
+// at scattered places) turn that order round into planes of light, and those are added a vector
+// at a time.
 template <bool Bumped>
 void AddLightAt(const uint8_t* coords, const uint8_t* vPlane, uint8_t shiftU, uint8_t shiftV,
                 const uint8_t* map, uint8_t* frame, uint32_t count) {
-    const uint8_t* uPlane = coords;
-    const uint8_t* p1 = coords + PlaneSize;
-    const uint8_t* p2 = coords + 2 * PlaneSize;
-    uint8_t* red = frame;
-    uint8_t* green = frame + PlaneSize;
-    uint8_t* blue = frame + 2 * PlaneSize;
+    constexpr uint32_t Block = 320;
     const uint8_t bias = BumpBias;
-    for (uint32_t j = 0, i = count - 1; j < count; ++j, --i) {
-        const auto u = static_cast<uint8_t>(uPlane[i] + shiftU);
-        const auto v = static_cast<uint8_t>(vPlane[i] + shiftV);
-        const uint32_t texel = uint32_t{v} << 8 | u;
-        uint32_t r = map[texel], g = map[MapPlane + texel], b = map[2 * MapPlane + texel];
-        if constexpr (Bumped) {
-            const auto bump = static_cast<uint8_t>(p2[i] - p1[i] + bias);
-            r = Lowered(r, bump);
-            g = Lowered(g, bump);
-            b = Lowered(b, bump);
+    for (uint32_t j = 0; j < count; j += Block) {
+        const uint32_t n = std::min(Block, count - j);
+        // Frame positions j .. j + n - 1 read coordinates first + n - 1 down to first.
+        const uint32_t first = count - j - n;
+        const uint8_t* u = coords + first;
+        const uint8_t* v = vPlane + first;
+        const uint8_t* p1 = coords + PlaneSize + first;
+        const uint8_t* p2 = coords + 2 * PlaneSize + first;
+        uint16_t texels[Block];
+        uint8_t bumps[Block];
+        ForEachByte(n, [&](uint32_t i) {
+            texels[i] = static_cast<uint16_t>(static_cast<uint8_t>(v[i] + shiftV) << 8 |
+                                              static_cast<uint8_t>(u[i] + shiftU));
+            if constexpr (Bumped) bumps[i] = static_cast<uint8_t>(p2[i] - p1[i] + bias);
+        });
+        uint8_t light[3][Block];
+        uint8_t bump[Block];
+        for (uint32_t k = 0; k < n; ++k) {
+            const uint32_t texel = texels[n - 1 - k];
+            light[0][k] = map[texel];
+            light[1][k] = map[MapPlane + texel];
+            light[2][k] = map[2 * MapPlane + texel];
+            if constexpr (Bumped) bump[k] = bumps[n - 1 - k];
         }
-        // A level is at most 63 and a light at most 127: the sum cannot wrap a byte.
-        red[j] = static_cast<uint8_t>(std::min(red[j] + r, 63u));
-        green[j] = static_cast<uint8_t>(std::min(green[j] + g, 63u));
-        blue[j] = static_cast<uint8_t>(std::min(blue[j] + b, 63u));
+        for (uint32_t c = 0; c < 3; ++c) {
+            uint8_t* levels = frame + c * PlaneSize + j;
+            const uint8_t* added = light[c];
+            if constexpr (Bumped) {
+                ForEachByte(n, [=, &bump](uint32_t k) {
+                    levels[k] = AddSaturated(levels[k], LowerFlooredAtZero(added[k], bump[k]));
+                });
+            } else {
+                AddSaturated(levels, added, n);
+            }
+        }
     }
 }
 

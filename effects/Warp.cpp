@@ -1,10 +1,9 @@
 #include "effects/Warp.h"
 
+#include "effects/Saturate.h"
 #include "geometry/Transform.h"
 #include "geometry/Trig.h"
 #include "resources/Frame.h"
-
-#include <algorithm>
 
 namespace orv {
 
@@ -26,11 +25,13 @@ inline int16_t Step(int32_t distance, int32_t divisor) {
     return static_cast<int16_t>(distance * 256 / divisor);
 }
 
-// Walks `rows` rows of 320 pixels over the map and hands each pixel's frame position and texel
-// index to `write`. A coordinate is held as one 16-bit 8.8 value: adding a step to it adds the
-// fraction bytes and carries into the whole byte, both wrapping, as byte-wide adds with carry do.
-template <typename WritePixel>
-void WalkMap(uint32_t rows, WritePixel write) {
+// Walks `rows` rows of 320 pixels over the map and hands each row's first frame position and
+// the texel index of each of its pixels to `addRow`. A coordinate is held as one 16-bit 8.8
+// value: adding a step to it adds the fraction bytes and carries into the whole byte, both
+// wrapping, as byte-wide adds with carry do. Pixel k of a row is thus at start + k x step, which
+// computes a row of texels a vector at a time.
+template <typename AddRow>
+void WalkMap(uint32_t rows, AddRow addRow) {
     ComputeWarpSteps(Width);
     const auto pixelU = static_cast<uint16_t>(WarpPixelStepU);
     const auto pixelV = static_cast<uint16_t>(WarpPixelStepV);
@@ -38,24 +39,20 @@ void WalkMap(uint32_t rows, WritePixel write) {
     const auto rowV = static_cast<uint16_t>(WarpRowStepV);
     auto startU = static_cast<uint16_t>(((WarpCorners[1].x + 128) & 255) << 8);
     auto startV = static_cast<uint16_t>(((WarpCorners[1].y + 128) & 255) << 8);
-    uint32_t position = 0;
     for (uint32_t row = 0; row < rows; ++row) {
         // Each row's pixel walk starts from the whole texel, its fraction dropped.
-        uint16_t u = startU & 0xFF00;
-        uint16_t v = startV & 0xFF00;
-        for (uint32_t column = 0; column < Width; ++column) {
-            write(position++, static_cast<uint32_t>((v & 0xFF00) | (u >> 8)));
-            u = static_cast<uint16_t>(u + pixelU);
-            v = static_cast<uint16_t>(v + pixelV);
+        const uint16_t u = startU & 0xFF00;
+        const uint16_t v = startV & 0xFF00;
+        uint16_t texels[Width];
+        for (uint32_t k = 0; k < Width; ++k) {
+            const auto uk = static_cast<uint16_t>(u + k * pixelU);
+            const auto vk = static_cast<uint16_t>(v + k * pixelV);
+            texels[k] = static_cast<uint16_t>((vk & 0xFF00) | uk >> 8);
         }
+        addRow(row * Width, texels);
         startU = static_cast<uint16_t>(startU + rowU);
         startV = static_cast<uint16_t>(startV + rowV);
     }
-}
-
-// Levels are at most 63 and additions at most 127, so a byte sum never wraps.
-inline void AddSaturated(uint8_t& level, uint32_t light) {
-    level = static_cast<uint8_t>(std::min(level + light, 63u));
 }
 
 constexpr uint32_t RgbRows = 132;
@@ -82,30 +79,41 @@ void ComputeWarpSteps(int32_t width) {
     WarpRowStepV = Step(c2.y - c0.y, RowDivisor);
 }
 
+// The map reads are single bytes at scattered places; each row's are gathered into a row of
+// light, which is then added a vector at a time. One plane is walked over the whole frame before
+// the next, so that each pass reads from one 64 KB map plane.
 void WarpAddRgb(const uint8_t* map) {
-    WalkMap(RgbRows, [map](uint32_t p, uint32_t texel) {
-        AddSaturated(RgbFrame[p], map[texel]);
-        AddSaturated(RgbFrame[RgbPlaneStride + p], map[MapPlane + texel]);
-        AddSaturated(RgbFrame[2 * RgbPlaneStride + p], map[2 * MapPlane + texel]);
-    });
+    for (uint32_t c = 0; c < 3; ++c) {
+        const uint8_t* plane = map + c * MapPlane;
+        uint8_t* levels = RgbFrame + c * RgbPlaneStride;
+        WalkMap(RgbRows, [plane, levels](uint32_t p, const uint16_t* texels) {
+            uint8_t light[Width];
+            for (uint32_t k = 0; k < Width; ++k) light[k] = plane[texels[k]];
+            AddSaturated(levels + p, light, Width);
+        });
+    }
 }
 
 void WarpAddGrey(const uint8_t* map) {
-    WalkMap(RgbRows, [map](uint32_t p, uint32_t texel) {
-        const uint32_t grey = map[texel] >> 2;
-        AddSaturated(RgbFrame[p], grey);
-        AddSaturated(RgbFrame[RgbPlaneStride + p], grey);
-        AddSaturated(RgbFrame[2 * RgbPlaneStride + p], grey);
+    WalkMap(RgbRows, [map](uint32_t p, const uint16_t* texels) {
+        uint8_t grey[Width];
+        for (uint32_t k = 0; k < Width; ++k) grey[k] = map[texels[k]];
+        ForEachByte(Width, [&grey](uint32_t k) { grey[k] = static_cast<uint8_t>(grey[k] >> 2); });
+        for (uint32_t c = 0; c < 3; ++c)
+            AddSaturated(RgbFrame + c * RgbPlaneStride + p, grey, Width);
     });
 }
 
 void WarpAddOverlay(const uint8_t* map) {
     const uint8_t threshold = WarpThreshold;
-    WalkMap(OverlayRowsDrawn, [map, threshold](uint32_t p, uint32_t texel) {
-        // A texel below the threshold (negative as a signed byte) adds nothing; without a branch
-        // the unpredictable patterns of the maps cost nothing extra.
-        const auto above = static_cast<uint8_t>(map[texel] - threshold);
-        AddSaturated(OverlayLayer[p], above < 128 ? above : 0);
+    WalkMap(OverlayRowsDrawn, [map, threshold](uint32_t p, const uint16_t* texels) {
+        // A texel below the threshold (negative as a signed byte) adds nothing.
+        uint8_t above[Width];
+        for (uint32_t k = 0; k < Width; ++k) above[k] = map[texels[k]];
+        ForEachByte(Width, [&above, threshold](uint32_t k) {
+            above[k] = LowerFlooredAtZero(above[k], threshold);
+        });
+        AddSaturated(OverlayLayer + p, above, Width);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "machine/Gf1Voice.h"
 
+#include <algorithm>
 #include <array>
 
 namespace orv {
@@ -68,20 +69,41 @@ void Gf1Voice::StepRamp() {
 
 void Gf1Voice::Render(const uint8_t* memory, int32_t* mix, uint32_t frames) {
     const int32_t leftWeight = 15 - (pan & 15), rightWeight = pan & 15;
-    for (uint32_t i = 0; i < frames; ++i) {
+    const auto mixFrame = [&](uint32_t i) {
+        // The chip interpolates between the byte at the address and the next one.
+        const uint32_t at = address >> 9;
+        const int32_t s0 = static_cast<int8_t>(memory[at]);
+        const int32_t s1 = static_cast<int8_t>(memory[(at + 1) & gf1::MemoryMask]);
+        const int32_t sample = s0 * 256 + (((s1 - s0) * static_cast<int32_t>(address & 511)) >> 1);
+        const auto out =
+            static_cast<int32_t>(static_cast<int64_t>(sample) * VolumeGains[volume] >> 24);
+        mix[2 * i] += out * leftWeight;
+        mix[2 * i + 1] += out * rightWeight;
+    };
+    for (uint32_t i = 0; i < frames;) {
+        if (!Ramping()) {
+            if (!Playing()) return; // nothing moves for the rest of the call
+            // At a steady volume, the frames whose step stays short of the loop end are only a
+            // sample and an add each.
+            const uint32_t step = frequency >> 1;
+            uint32_t straight = frames - i;
+            if (address >= loopEnd) {
+                straight = 0;
+            } else if (step > 0) {
+                straight = std::min(straight, (loopEnd - address - 1) / step);
+            }
+            for (const uint32_t end = i + straight; i < end; ++i) {
+                mixFrame(i);
+                address += step;
+            }
+            if (i == frames) return;
+        }
         if (Playing()) {
-            // The chip interpolates between the byte at the address and the next one.
-            uint32_t at = address >> 9;
-            int32_t s0 = static_cast<int8_t>(memory[at]);
-            int32_t s1 = static_cast<int8_t>(memory[(at + 1) & gf1::MemoryMask]);
-            int32_t sample = s0 * 256 + (((s1 - s0) * static_cast<int32_t>(address & 511)) >> 1);
-            auto out =
-                static_cast<int32_t>(static_cast<int64_t>(sample) * VolumeGains[volume] >> 24);
-            mix[2 * i] += out * leftWeight;
-            mix[2 * i + 1] += out * rightWeight;
+            mixFrame(i);
             StepAddress();
         }
         if (Ramping()) StepRamp();
+        ++i;
     }
 }
 

@@ -41,6 +41,8 @@ void Pic::Raise(uint8_t irq) {
 int Pic::Pending() const {
     const Chip& m = chip_[0];
     const Chip& s = chip_[1];
+    // Asked at every safe point, where nearly always no line asks at all.
+    if (((m.irr & ~m.imr) | (s.irr & ~s.imr)) == 0) return -1;
     int slaveLine = Chip::Highest(static_cast<uint8_t>(s.irr & ~s.imr));
     int slaveBusy = Chip::Highest(s.isr);
     bool slaveRequests = slaveLine >= 0 && (slaveBusy < 0 || slaveLine < slaveBusy);

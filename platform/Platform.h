@@ -52,6 +52,10 @@ void PortOut16(uint16_t port, uint16_t value);
 
 void VgaStore(uint32_t address, uint8_t value);
 void VgaStoreSpan(uint32_t address, const uint8_t* src, uint32_t count);
+// `rows` spans of `count` bytes, one after another in src, at address, address + stride, ...: a
+// rectangle of the window in one call.
+void VgaStoreRows(uint32_t address, const uint8_t* src, uint32_t count, uint32_t rows,
+                  uint32_t stride);
 void VgaFill(uint32_t address, uint8_t value, uint32_t count);
 
 // ---- Interrupts -------------------------------------------------------------------------------

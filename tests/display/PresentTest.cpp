@@ -103,10 +103,12 @@ TEST_F(DisplayTest, ClearAndDecayOverlay) {
     OverlayLayer[0] = 63;
     OverlayLayer[1] = 2;
     OverlayLayer[63999] = 0;
+    OverlayLayer[2] = 255; // not a level, yet remapped like one
     std::vector<uint8_t> before(OverlayLayer, OverlayLayer + OverlaySize);
     DecayOverlay();
     EXPECT_EQ(OverlayLayer[0], 52);
     EXPECT_EQ(OverlayLayer[1], 0);
+    EXPECT_EQ(OverlayLayer[2], 212);
     for (uint32_t i = 0; i < OverlaySize; ++i) ASSERT_EQ(OverlayLayer[i], DecayTable[before[i]]);
     ClearOverlay();
     EXPECT_EQ(std::vector<uint8_t>(OverlayLayer, OverlayLayer + OverlaySize),

@@ -59,9 +59,17 @@ TEST_F(BlendTest, DecayTableAndChainToBlack) {
                                   13, 14, 15, 16, 17, 18, 18, 19, 20, 21, 22, 23, 23, 24, 25, 26,
                                   27, 27, 28, 29, 30, 31, 32, 33, 33, 34, 35, 36, 37, 38, 38, 39,
                                   40, 41, 42, 43, 43, 44, 45, 46, 47, 48, 48, 49, 50, 51, 52, 52};
-    for (uint32_t v = 0; v < 64; ++v) {
-        EXPECT_EQ(DecayTable[v], expected[v]) << v;
+    for (uint32_t v = 0; v < 64; ++v) EXPECT_EQ(DecayTable[v], expected[v]) << v;
+    // Beyond the levels: 43 flat steps in all, the last after 254, so 255 lands on 212.
+    const struct {
+        uint8_t byte, decayed;
+    } high[] = {{64, 53}, {128, 107}, {129, 107}, {200, 167}, {254, 212}, {255, 212}};
+    for (const auto& entry : high) EXPECT_EQ(DecayTable[entry.byte], entry.decayed) << +entry.byte;
+    for (uint32_t v = 0; v < 256; ++v) {
         EXPECT_LE(std::abs(DecayTable[v] - static_cast<int32_t>(v * 5 / 6)), 1) << v;
+        if (v > 0) {
+            EXPECT_LE(DecayTable[v] - DecayTable[v - 1], 1) << v;
+        }
     }
 
     std::fill(std::begin(RgbFrame), std::end(RgbFrame), 63);
@@ -71,6 +79,12 @@ TEST_F(BlendTest, DecayTableAndChainToBlack) {
         EXPECT_EQ(RgbFrame[0], level);
         EXPECT_EQ(RgbFrame[RgbFrameSize - 1], level); // the spare row decays too
     }
+
+    // Every byte is remapped, whatever its value.
+    for (uint32_t i = 0; i < RgbFrameSize; ++i) RgbFrame[i] = static_cast<uint8_t>(i * 7);
+    DecayRgbFrame();
+    for (uint32_t i = 0; i < RgbFrameSize; ++i)
+        ASSERT_EQ(RgbFrame[i], DecayTable[static_cast<uint8_t>(i * 7)]) << i;
 }
 
 TEST_F(BlendTest, CrossfadeEndsAndRowsAreExact) {
