@@ -218,7 +218,8 @@ struct Parser {
     }
 
     // Echo channels take their source's notes, volumes and per-channel effects, later and
-    // quieter; what would fall past the pattern's end is dropped.
+    // quieter; what would fall past the pattern's end is dropped, except a cut, which comes on
+    // the last row so that no echo holds on into a pattern whose source is silent.
     void AddEchoes() {
         static constexpr std::string_view Carried = "DEFGHJKLOQ";
         for (Pattern& pattern : song.patterns)
@@ -248,6 +249,10 @@ struct Parser {
                         cell.parameter = from.parameter;
                     }
                 }
+                Cell& last = pattern.cells[pattern.rows - 1][c];
+                for (int row = std::max(0, pattern.rows - echo.echoRows); row < pattern.rows; ++row)
+                    if (pattern.cells[row][echo.echoOf].note == NoteCut && last.note == NoNote)
+                        last.note = NoteCut;
             }
     }
 

@@ -107,8 +107,11 @@ TEST(MusicTiming, TheLastPatternsStartWithTheClosingAndTheSongNeverStartsAgain) 
         return -1.0;
     };
     EXPECT_NEAR(first(last - 1), ShowEndTick, 3.0);
-    for (auto b = boundaries.begin(); b != boundaries.end(); ++b)
-        if (b->ticks > first(last)) EXPECT_EQ(b->order, last) << "at tick " << b->ticks;
+    for (const Boundary& b : boundaries) {
+        if (b.ticks > first(last)) {
+            EXPECT_EQ(b.order, last) << "at tick " << b.ticks;
+        }
+    }
 }
 
 } // namespace

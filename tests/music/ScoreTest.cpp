@@ -69,7 +69,7 @@ TEST(Score, EchoChannelsRepeatTheirSourceLaterAndQuieter) {
     Song song = ParseScore("channel 0 lead left\nchannel 1 echo right echo lead 3 50\n"
                            "channel 2 twin left echo lead 0 100\n"
                            "pattern a 32\n lead pad 1: C-4:40/H24 ^ . . . . . . . . . . /A06 .\n"
-                           " lead kick 1@30: x\norder a\n",
+                           " lead kick 1@30: x ^\norder a\n",
                            Instruments, {30, 20});
     const auto& cells = song.patterns[0].cells;
     EXPECT_EQ(cells[3][1].note, 0x40);
@@ -80,9 +80,13 @@ TEST(Score, EchoChannelsRepeatTheirSourceLaterAndQuieter) {
     EXPECT_EQ(cells[4][1].note, NoteCut);
     EXPECT_EQ(cells[15][1].effect, 0); // speed changes stay with the source
     EXPECT_EQ(cells[0][2].volume, 40);
-    EXPECT_EQ(cells[30][2].volume, 30); // the kick's default volume
-    for (int row = 0; row < 64; ++row)
-        if (row != 3 && row != 4) EXPECT_EQ(cells[row][1].note, NoNote) << "row " << row;
+    EXPECT_EQ(cells[30][2].volume, 30);    // the kick's default volume
+    EXPECT_EQ(cells[31][1].note, NoteCut); // the cut on row 31 would echo on row 34
+    for (int row = 0; row < 31; ++row)
+        EXPECT_EQ(cells[row][1].note, row == 3   ? 0x40
+                                      : row == 4 ? NoteCut
+                                                 : NoNote)
+            << "row " << row;
 }
 
 TEST(Score, RejectsMistakesNamingTheLine) {
