@@ -27,28 +27,39 @@ Sound OneShot(const std::string& name, double rate, double seconds, uint8_t volu
 // at the notes written.
 constexpr double TunedRate = MiddleC * 64;
 
+// Drums are made at high rates so that their noise keeps its top end on both cards.
+constexpr double DrumRate = 32000;
+
 Sound Kick() {
+    constexpr double Rate = 22050;
     double phase = 0;
     Noise noise(11);
-    return OneShot("kick", 16000, 0.42, 60, [=](double t) mutable {
-        double pitch = 46 + 120 * std::exp(-t / 0.028);
-        phase += 2 * Pi * pitch / 16000;
-        double body = std::sin(phase) * (t < 0.05 ? 1.0 : std::exp(-(t - 0.05) / 0.12));
-        double click = noise.Next() * std::exp(-t / 0.003) * 0.5;
-        return static_cast<float>(std::tanh(1.6 * (body + click)));
+    OnePole high;
+    return OneShot("kick", Rate, 0.40, 52, [=](double t) mutable {
+        double pitch = 48 + 130 * std::exp(-t / 0.026);
+        phase += 2 * Pi * pitch / Rate;
+        double body = std::sin(phase) * (t < 0.045 ? 1.0 : std::exp(-(t - 0.045) / 0.11));
+        double click = high.HighPass(noise.Next(), 2500, Rate) * std::exp(-t / 0.004) * 0.7;
+        return static_cast<float>(std::tanh(1.5 * body) + click);
     });
 }
 
+// A short body under bright, wide noise: the wires carry the snare through the mix.
 Sound Snare() {
     double phase1 = 0, phase2 = 0;
     Noise noise(23);
     StateVariable filter;
-    return OneShot("snare", 16000, 0.32, 44, [=](double t) mutable {
-        phase1 += 2 * Pi * 186 / 16000;
-        phase2 += 2 * Pi * 334 / 16000;
-        double tone = (std::sin(phase1) + 0.5 * std::sin(phase2)) * std::exp(-t / 0.045);
-        float hiss = filter.Step(noise.Next(), 3800, 0.7f, 16000).band;
-        return static_cast<float>(0.6 * tone + 1.3 * hiss * std::exp(-t / 0.085));
+    OnePole high;
+    return OneShot("snare", DrumRate, 0.30, 48, [=](double t) mutable {
+        phase1 += 2 * Pi * 190 / DrumRate;
+        phase2 += 2 * Pi * 340 / DrumRate;
+        double tone = (std::sin(phase1) + 0.5 * std::sin(phase2)) * std::exp(-t / 0.04);
+        float n = noise.Next();
+        float wires = 0.8f * filter.Step(n, 5200, 0.6f, DrumRate).band +
+                      0.6f * high.HighPass(n, 7000, DrumRate);
+        // Saturation lifts the wires' tail against their first peak.
+        return static_cast<float>(
+            std::tanh(2.0 * (0.5 * tone + 1.2 * wires * std::exp(-t / 0.11))));
     });
 }
 
@@ -72,22 +83,26 @@ Sound Hat(const std::string& name, double seconds, double tau, uint8_t volume) {
     MetalVoice metal(1.7);
     Noise noise(37);
     OnePole high;
-    return OneShot(name, 22222, seconds, volume, [=](double t) mutable {
-        float hiss = high.HighPass(noise.Next(), 7000, 22222);
-        return static_cast<float>((0.7 * metal.Next(t, 22222) + hiss) * std::exp(-t / tau));
+    return OneShot(name, DrumRate, seconds, volume, [=](double t) mutable {
+        float hiss = high.HighPass(noise.Next(), 7000, DrumRate);
+        return static_cast<float>(
+            std::tanh(1.8 * (0.7 * metal.Next(t, DrumRate) + hiss) * std::exp(-t / tau)));
     });
 }
 
 Sound Clap() {
     Noise noise(41);
     StateVariable filter;
-    return OneShot("clap", 16000, 0.36, 40, [=](double t) mutable {
+    OnePole high;
+    return OneShot("clap", DrumRate, 0.36, 48, [=](double t) mutable {
         double bursts = 0;
         for (double start : {0.0, 0.011, 0.022})
             if (t >= start) bursts += std::exp(-(t - start) / 0.004);
-        double tail = t >= 0.022 ? 0.6 * std::exp(-(t - 0.022) / 0.09) : 0;
-        return filter.Step(noise.Next(), 1300, 1.6f, 16000).band *
-               static_cast<float>(bursts + tail);
+        double tail = t >= 0.022 ? 0.6 * std::exp(-(t - 0.022) / 0.1) : 0;
+        float n = noise.Next();
+        float body =
+            filter.Step(n, 1600, 1.2f, DrumRate).band + 0.5f * high.HighPass(n, 5000, DrumRate);
+        return static_cast<float>(std::tanh(1.6 * body * (bursts + tail)));
     });
 }
 
@@ -107,10 +122,10 @@ Sound Crash() {
     MetalVoice metal(2.3);
     Noise noise(61);
     OnePole high;
-    return OneShot("crash", 22222, 1.7, 30, [=](double t) mutable {
-        float hiss = high.HighPass(noise.Next(), 4000, 22222);
+    return OneShot("crash", DrumRate, 1.7, 30, [=](double t) mutable {
+        float hiss = high.HighPass(noise.Next(), 4000, DrumRate);
         double envelope = std::min(1.0, t / 0.004) * std::exp(-t / 0.55);
-        return static_cast<float>((0.6 * metal.Next(t, 22222) + hiss) * envelope);
+        return static_cast<float>((0.6 * metal.Next(t, DrumRate) + hiss) * envelope);
     });
 }
 
@@ -123,7 +138,7 @@ Sound Bass() {
     uint32_t attack = tone.attack;
     tone.spectrum = [attack](int h, uint32_t t) {
         double open = 1.0 - static_cast<double>(t) / attack;
-        double cutoff = 4.5 + 20 * open * open * open;
+        double cutoff = 6 + 20 * open * open * open;
         double saw = 1.0 / h + (h % 2 ? 0.4 / h : 0);
         double sub = h == 1 ? 0.6 : 0;
         return static_cast<float>((saw + sub) / std::sqrt(1 + std::pow(h / cutoff, 6)));
@@ -173,8 +188,8 @@ Sound Lead() {
     uint32_t attack = tone.attack;
     tone.spectrum = [attack](int h, uint32_t t) {
         double open = 1.0 - static_cast<double>(t) / attack;
-        double cutoff = 9 + 14 * open * open;
-        double pulse = (h % 2 ? 1.0 : 0.3) / h;
+        double cutoff = 13 + 14 * open * open;
+        double pulse = (h % 2 ? 1.0 : 0.45) / h;
         return static_cast<float>(pulse / std::sqrt(1 + std::pow(h / cutoff, 4)));
     };
     Sound sound = MakeLoopedTone("lead", tone);
@@ -186,9 +201,9 @@ Sound Lead() {
 Sound Pluck() {
     return OneShot("pluck", TunedRate, 0.6, 28, [](double t) {
         double sum = 0;
-        for (int h = 1; h <= 16; ++h)
+        for (int h = 1; h <= 24; ++h)
             sum += std::sin(2 * Pi * h * MiddleC * t + h) / h *
-                   std::exp(-t * (1 + 0.15 * h * h) / 0.35);
+                   std::exp(-t * (1 + 0.06 * h * h) / 0.35);
         return static_cast<float>(sum);
     });
 }
@@ -234,12 +249,17 @@ Sound NoiseLoop() {
     sound.name = "noise";
     sound.middleCRate = 16000;
     sound.volume = 24;
+    std::vector<float> loop;
     for (int pass = 0; pass < 2; ++pass)
         for (float v : raw) {
             float out = filter.Step(v, 2500, 1.2f, 16000).band;
-            if (pass == 1) sound.wave.push_back(out);
+            if (pass == 1) loop.push_back(out);
         }
-    sound.loopEnd = Length;
+    // The fade-in plays the loop's last samples, so the loop proper starts seamlessly after it.
+    sound.wave.assign(loop.end() - FadeInLength, loop.end());
+    sound.wave.insert(sound.wave.end(), loop.begin(), loop.end());
+    sound.loopBegin = FadeInLength;
+    sound.loopEnd = FadeInLength + Length;
     ContinueLoop(sound);
     return sound;
 }
@@ -263,7 +283,7 @@ Sound MetalHit() {
 std::vector<Instrument> MakeInstruments() {
     std::vector<Sound> sounds = {Kick(),
                                  Snare(),
-                                 Hat("hat", 0.09, 0.018, 22),
+                                 Hat("hat", 0.12, 0.03, 22),
                                  Hat("openhat", 0.5, 0.14, 20),
                                  Clap(),
                                  Tom(),

@@ -30,8 +30,12 @@ int main(int argc, char** argv) {
 
         std::vector<orv::music::Instrument> instruments = orv::music::MakeInstruments();
         std::vector<std::string> names;
-        for (const auto& instrument : instruments) names.push_back(instrument.name);
-        orv::music::Song song = orv::music::ParseScore(score.str(), names);
+        std::vector<uint8_t> volumes;
+        for (const auto& instrument : instruments) {
+            names.push_back(instrument.name);
+            volumes.push_back(instrument.volume);
+        }
+        orv::music::Song song = orv::music::ParseScore(score.str(), names, volumes);
         std::vector<uint8_t> module = orv::music::WriteS3m({"orv", 5, 125}, song, instruments);
         if (module.size() > ModuleSize)
             throw std::runtime_error("module is " + std::to_string(module.size()) +

@@ -12,6 +12,7 @@ constexpr std::string_view PlayedEffects = "ABCDEFGHJKLOQST";
 
 struct Parser {
     const std::vector<std::string>& instrumentNames;
+    const std::vector<uint8_t>& defaultVolumes;
     Song song;
     Pattern* current = nullptr;
     int lineNumber = 0;
@@ -111,6 +112,7 @@ struct Parser {
         std::string channelName, instrumentName, stepText;
         words >> channelName >> instrumentName >> stepText;
         int channel = ChannelIndex(channelName);
+        if (song.channels[channel].echoOf >= 0) Fail("channel " + channelName + " is an echo");
         uint8_t instrument = InstrumentNumber(instrumentName);
         int start = 0;
         if (std::size_t at = stepText.find('@'); at != std::string::npos) {
@@ -167,13 +169,21 @@ struct Parser {
         std::string keyword;
         words >> keyword;
         if (keyword == "channel") {
-            std::string slot, name, side;
-            words >> slot >> name >> side;
+            std::string slot, name, side, echo, source, rows, percent;
+            words >> slot >> name >> side >> echo >> source >> rows >> percent;
             if (!song.patterns.empty()) Fail("channels must be declared before patterns");
             if (Number(slot, 0, 15) != static_cast<int>(song.channels.size()))
                 Fail("channels must be declared in slot order");
             if (side != "left" && side != "right") Fail("side must be left or right");
-            song.channels.push_back({name, side == "right"});
+            Channel channel{name, side == "right"};
+            if (!echo.empty()) {
+                if (echo != "echo") Fail("expected \"echo\"");
+                channel.echoOf = ChannelIndex(source);
+                if (song.channels[channel.echoOf].echoOf >= 0) Fail("echo of an echo " + source);
+                channel.echoRows = Number(rows, 0, PatternRows - 1);
+                channel.echoPercent = Number(percent, 1, 100);
+            }
+            song.channels.push_back(channel);
         } else if (keyword == "pattern") {
             std::string name, rows, from, source;
             words >> name >> rows >> from >> source;
@@ -207,6 +217,45 @@ struct Parser {
         }
     }
 
+    // Echo channels take their source's notes, volumes and per-channel effects, later and
+    // quieter; what would fall past the pattern's end is dropped, except a cut, which comes on
+    // the last row so that no echo holds on into a pattern whose source is silent.
+    void AddEchoes() {
+        static constexpr std::string_view Carried = "DEFGHJKLOQ";
+        for (Pattern& pattern : song.patterns)
+            for (std::size_t c = 0; c < song.channels.size(); ++c) {
+                const Channel& echo = song.channels[c];
+                if (echo.echoOf < 0) continue;
+                for (int row = 0; row < PatternRows; ++row) {
+                    Cell& cell = pattern.cells[row][c];
+                    cell = Cell{};
+                    if (row < echo.echoRows || row >= pattern.rows) continue;
+                    const Cell& from = pattern.cells[row - echo.echoRows][echo.echoOf];
+                    cell.note = from.note;
+                    cell.instrument = from.instrument;
+                    int volume = from.volume;
+                    if (volume == NoVolume && from.instrument != 0)
+                        volume = from.instrument <= defaultVolumes.size()
+                                     ? defaultVolumes[from.instrument - 1]
+                                     : 64;
+                    if (volume != NoVolume)
+                        cell.volume = static_cast<uint8_t>((volume * echo.echoPercent + 50) / 100);
+                    char letter = static_cast<char>('A' + from.effect - 1);
+                    bool special =
+                        letter == 'S' && (from.parameter >> 4 == 0xC || from.parameter >> 4 == 0xD);
+                    if (from.effect != 0 &&
+                        (Carried.find(letter) != std::string_view::npos || special)) {
+                        cell.effect = from.effect;
+                        cell.parameter = from.parameter;
+                    }
+                }
+                Cell& last = pattern.cells[pattern.rows - 1][c];
+                for (int row = std::max(0, pattern.rows - echo.echoRows); row < pattern.rows; ++row)
+                    if (pattern.cells[row][echo.echoOf].note == NoteCut && last.note == NoNote)
+                        last.note = NoteCut;
+            }
+    }
+
     // A pattern shorter than 64 rows ends with a break on a channel with a free effect column.
     void AddBreaks() {
         for (Pattern& pattern : song.patterns) {
@@ -232,8 +281,9 @@ std::string WithoutComment(const std::string& line) {
 
 } // namespace
 
-Song ParseScore(const std::string& text, const std::vector<std::string>& instrumentNames) {
-    Parser parser{instrumentNames, {}, nullptr, 0};
+Song ParseScore(const std::string& text, const std::vector<std::string>& instrumentNames,
+                const std::vector<uint8_t>& defaultVolumes) {
+    Parser parser{instrumentNames, defaultVolumes, {}, nullptr, 0};
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
         ++parser.lineNumber;
@@ -241,6 +291,7 @@ Song ParseScore(const std::string& text, const std::vector<std::string>& instrum
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         parser.Statement(line);
     }
+    parser.AddEchoes();
     parser.AddBreaks();
     if (parser.song.order.empty()) throw std::runtime_error("score has no order list");
     if (parser.song.patterns.size() > 250) throw std::runtime_error("score has too many patterns");

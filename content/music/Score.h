@@ -2,7 +2,11 @@
 //
 // The score is line based; "#" after a blank starts a comment. Its statements:
 //
-//   channel <slot> <name> <left|right>     declares a module channel (slots 0.. in order)
+//   channel <slot> <name> <left|right> [echo <source> <rows> <percent>]
+//                                          declares a module channel (slots 0.. in order); an
+//                                          echo channel repeats an earlier channel of every
+//                                          pattern <rows> later (0: at once) at <percent> of its
+//                                          volume and takes no lines of its own
 //   pattern <name> <rows> [from <name>]    starts a pattern of 1-64 rows, optionally a copy
 //   <channel> <instrument|-> <step>[@<row>]: <tokens>
 //                                          places tokens every <step> rows from <row> (default 0)
@@ -39,6 +43,9 @@ struct Cell {
 struct Channel {
     std::string name;
     bool right = false;
+    int echoOf = -1; // source channel, -1 for a channel of its own
+    int echoRows = 0;
+    int echoPercent = 100;
 };
 
 struct Pattern {
@@ -53,8 +60,10 @@ struct Song {
     std::vector<uint8_t> order; // pattern indices
 };
 
-// Reads a score; instruments are named by `instrumentNames` (1-based in order). Throws
-// std::runtime_error naming the line on any mistake.
-Song ParseScore(const std::string& text, const std::vector<std::string>& instrumentNames);
+// Reads a score; instruments are named by `instrumentNames` (1-based in order), and echoes of
+// notes without a volume start from `defaultVolumes` (64 for instruments it does not cover).
+// Throws std::runtime_error naming the line on any mistake.
+Song ParseScore(const std::string& text, const std::vector<std::string>& instrumentNames,
+                const std::vector<uint8_t>& defaultVolumes = {});
 
 } // namespace orv::music

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace orv::music {
 
@@ -41,8 +42,8 @@ void ContinueLoop(Sound& sound) {
 Sound MakeLoopedTone(const std::string& name, const LoopedTone& tone) {
     Sound sound;
     sound.name = name;
-    sound.loopBegin = tone.attack;
-    sound.loopEnd = tone.attack + tone.loopLength;
+    sound.loopBegin = std::max(tone.attack, FadeInLength);
+    sound.loopEnd = sound.loopBegin + tone.loopLength;
     uint32_t total = sound.loopEnd;
     sound.wave.assign(total, 0.0f);
     uint32_t highest = *std::max_element(tone.voiceCycles.begin(), tone.voiceCycles.end());
@@ -66,6 +67,8 @@ Sound MakeLoopedTone(const std::string& name, const LoopedTone& tone) {
 }
 
 Instrument ToInstrument(const Sound& sound) {
+    if (sound.loopEnd != 0 && sound.loopBegin < FadeInLength)
+        throw std::runtime_error("loop of " + sound.name + " begins inside its fade-in");
     float peak = 1e-9f;
     for (float v : sound.wave) peak = std::max(peak, std::fabs(v));
     Instrument instrument;
@@ -76,7 +79,11 @@ Instrument ToInstrument(const Sound& sound) {
     instrument.middleCRate = sound.middleCRate;
     instrument.volume = sound.volume;
     instrument.data.reserve(sound.wave.size());
-    for (float v : sound.wave) {
+    for (std::size_t i = 0; i < sound.wave.size(); ++i) {
+        float v = sound.wave[i];
+        if (i < FadeInLength)
+            v *= static_cast<float>(0.5 -
+                                    0.5 * std::cos(Pi * static_cast<double>(i) / FadeInLength));
         long level = std::lround(v / peak * 127.0f) + 128;
         instrument.data.push_back(static_cast<uint8_t>(std::clamp(level, 1L, 255L)));
     }

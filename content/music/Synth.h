@@ -77,7 +77,8 @@ class StateVariable {
 // A tone made of partials that complete whole cycles in `loopLength` samples, so the steady part
 // loops without a seam. Each voice is a fundamental given in cycles per loop; harmonic h of a voice
 // has the gain `spectrum(h, t)` where t counts samples from the start; after `attack` samples the
-// spectrum must no longer change, and the loop is [attack, attack + loopLength).
+// spectrum must no longer change, and the loop is [attack, attack + loopLength), or starts at
+// FadeInLength when the attack is shorter.
 struct LoopedTone {
     uint32_t loopLength = 4096;
     uint32_t attack = 0;
@@ -89,8 +90,13 @@ Sound MakeLoopedTone(const std::string& name, const LoopedTone& tone);
 // Appends LoopOverrun samples that repeat the loop, after its end.
 void ContinueLoop(Sound& sound);
 
-// Scales to the full 8-bit range and converts; looping sounds keep LoopOverrun samples after
-// their loop end.
+// Samples over which every instrument fades in from silence: a mixer without volume ramps starts
+// a note at its first sample, and a sample that starts away from silence clicks. A loop begins
+// at or after this point, so the fade is heard once.
+inline constexpr uint32_t FadeInLength = 48;
+
+// Scales to the full 8-bit range, fades the start in and converts; looping sounds keep
+// LoopOverrun samples after their loop end. Throws when a loop begins inside the fade.
 Instrument ToInstrument(const Sound& sound);
 
 } // namespace orv::music

@@ -3,8 +3,10 @@
 // sample's end is the loop going on, or silence; and libopenmpt, an independent reader, agrees.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <libopenmpt/libopenmpt.hpp>
@@ -94,6 +96,29 @@ TEST(MusicLayout, TheMixerReadsTheLoopOnOrSilencePastAnEnd) {
     }
 }
 
+// The Sound Blaster's mixer has no volume ramps: a note starts at its sample's first byte and a
+// loop jumps from its end to its begin. Every sample starts at silence and rises no faster than
+// a fade-in of 48 bytes would let a full-scale wave, and no loop's seam steps further than the
+// largest step inside the loop.
+TEST(MusicLayout, SamplesStartAtSilenceAndLoopWithoutASeam) {
+    std::vector<uint8_t> m = ReadModule();
+    ASSERT_GT(m.size(), 0x60u);
+    for (const Sample& s : Samples(m)) {
+        if (s.length == 0) continue;
+        const uint8_t* data = &m[s.data];
+        EXPECT_EQ(data[0], 128) << s.name;
+        for (uint32_t i = 1; i < std::min<uint32_t>(s.length, 48); ++i) {
+            double ramp = 0.5 - 0.5 * std::cos(3.14159265358979 * i / 48);
+            EXPECT_LE(std::abs(data[i] - 128), 127 * ramp + 2) << s.name << " byte " << i;
+        }
+        if (!s.loops) continue;
+        int largest = 0;
+        for (uint32_t i = s.loopBegin + 1; i < s.loopEnd; ++i)
+            largest = std::max(largest, std::abs(data[i] - data[i - 1]));
+        EXPECT_LE(std::abs(data[s.loopBegin] - data[s.loopEnd - 1]), largest) << s.name;
+    }
+}
+
 // The overrun above holds for notes that step at most 4.3 source bytes per output frame at the
 // mixer's 22222 frames per second.
 TEST(MusicLayout, NoNoteStepsFasterThanTheOverrunAllows) {
@@ -138,9 +163,10 @@ TEST(MusicLayout, LibopenmptReadsItWithoutWarningsAndTheSameOrders) {
     std::vector<int> theirs;
     for (int i = 0; i < module.get_num_orders(); ++i) theirs.push_back(module.get_order_pattern(i));
     EXPECT_EQ(theirs, ours);
-    // libopenmpt plays the first pattern once, at 20 ms a tick: about three and a half minutes.
-    EXPECT_GT(module.get_duration_seconds(), 200.0);
-    EXPECT_LT(module.get_duration_seconds(), 215.0);
+    // libopenmpt plays the first pattern once, at 20 ms a tick, and stops where the silent last
+    // pattern repeats itself: about three and a half minutes and one more pattern.
+    EXPECT_GT(module.get_duration_seconds(), 205.0);
+    EXPECT_LT(module.get_duration_seconds(), 225.0);
 }
 
 } // namespace

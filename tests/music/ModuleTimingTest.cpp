@@ -1,6 +1,6 @@
 // The show's module against the show's script, walked by our own loader and sequencer with the
 // UltraSound's pacing: every segment boundary of the script has a pattern boundary within three
-// clock ticks, and the song comes back to its start when the show ends.
+// clock ticks, and the song ends with the show rather than coming back to its start.
 #include "platform/Hardware.h"
 #include "sound/ModuleLoader.h"
 #include "sound/Sequencer.h"
@@ -89,16 +89,30 @@ TEST(MusicTiming, PatternBoundariesMeetEverySegmentBoundary) {
         EXPECT_LE(DistanceToNearest(boundaries, entry), 3.0) << "segment from entry " << entry;
 }
 
-TEST(MusicTiming, EndsWithTheShowAndStartsAgain) {
-    std::vector<Boundary> boundaries = WalkSong(ShowEndTick + 300);
-    // Entry 0 plays at the start, again after the program's restart, and once more when the song
-    // wraps at the end of the show.
+TEST(MusicTiming, TheLastPatternsStartWithTheClosingAndTheSongNeverStartsAgain) {
+    std::vector<Boundary> boundaries = WalkSong(ClosingEndTick + 2000);
+    ASSERT_FALSE(boundaries.empty()) << "module missing or rejected: " << ORV_MUSIC_MODULE;
+    // Entry 0 plays at the start and again after the program's restart, never after that.
     std::vector<double> restarts;
     for (const Boundary& b : boundaries)
         if (b.order == 0) restarts.push_back(b.ticks);
-    ASSERT_EQ(restarts.size(), 3u);
+    ASSERT_EQ(restarts.size(), 2u);
     EXPECT_NEAR(restarts[1], SegmentBoundaries().front(), 3.0);
-    EXPECT_NEAR(restarts[2], ShowEndTick, 3.0);
+
+    // The coda, the last entry but one, starts when the script ends; the last entry, silence,
+    // follows it and then repeats itself.
+    uint32_t last = boundaries.back().order;
+    auto first = [&](uint32_t order) {
+        for (const Boundary& b : boundaries)
+            if (b.order == order) return b.ticks;
+        return -1.0;
+    };
+    EXPECT_NEAR(first(last - 1), ShowEndTick, 3.0);
+    for (const Boundary& b : boundaries) {
+        if (b.ticks > first(last)) {
+            EXPECT_EQ(b.order, last) << "at tick " << b.ticks;
+        }
+    }
 }
 
 } // namespace

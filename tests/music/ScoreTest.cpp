@@ -62,6 +62,33 @@ TEST(Score, ShortPatternsEndWithABreakAndCopiesCanBeCleared) {
     EXPECT_EQ(song.patterns[0].cells[63][0].effect, 0);
 }
 
+// An echo repeats its source later and quieter: notes, cuts and the effects that belong to the
+// channel, not those that steer the song; a note without a volume echoes its instrument's
+// default; what would land past the pattern's end is dropped.
+TEST(Score, EchoChannelsRepeatTheirSourceLaterAndQuieter) {
+    Song song = ParseScore("channel 0 lead left\nchannel 1 echo right echo lead 3 50\n"
+                           "channel 2 twin left echo lead 0 100\n"
+                           "pattern a 32\n lead pad 1: C-4:40/H24 ^ . . . . . . . . . . /A06 .\n"
+                           " lead kick 1@30: x ^\norder a\n",
+                           Instruments, {30, 20});
+    const auto& cells = song.patterns[0].cells;
+    EXPECT_EQ(cells[3][1].note, 0x40);
+    EXPECT_EQ(cells[3][1].instrument, 2);
+    EXPECT_EQ(cells[3][1].volume, 20);
+    EXPECT_EQ(cells[3][1].effect, 'H' - 'A' + 1);
+    EXPECT_EQ(cells[3][1].parameter, 0x24);
+    EXPECT_EQ(cells[4][1].note, NoteCut);
+    EXPECT_EQ(cells[15][1].effect, 0); // speed changes stay with the source
+    EXPECT_EQ(cells[0][2].volume, 40);
+    EXPECT_EQ(cells[30][2].volume, 30);    // the kick's default volume
+    EXPECT_EQ(cells[31][1].note, NoteCut); // the cut on row 31 would echo on row 34
+    for (int row = 0; row < 31; ++row)
+        EXPECT_EQ(cells[row][1].note, row == 3   ? 0x40
+                                      : row == 4 ? NoteCut
+                                                 : NoNote)
+            << "row " << row;
+}
+
 TEST(Score, RejectsMistakesNamingTheLine) {
     const char* mistakes[] = {
         "pattern a 64\n drums snare 1: x\n",        // unknown instrument
@@ -76,6 +103,9 @@ TEST(Score, RejectsMistakesNamingTheLine) {
         "pattern a 65\n",                           // too long
         "pattern a 64 from b\n",                    // unknown source
         "pattern a 64\nchannel 2 late left\n",      // channel after a pattern
+        "channel 2 e left echo nowhere 3 50\n",     // echo of an unknown channel
+        "channel 2 e left echo drums 3 0\n",        // echo at no volume
+        "channel 2 e left echo drums 3 50\npattern a 64\n e kick 1: x\n", // notes on an echo
     };
     for (const char* mistake : mistakes) {
         try {
