@@ -2,7 +2,6 @@
 
 #include "content/pictures/Maths.h"
 #include "content/pictures/Noise.h"
-#include "content/pictures/Quantise.h"
 #include "content/pictures/Render.h"
 #include "content/pictures/Surface.h"
 
@@ -142,13 +141,13 @@ Colour Heavens(Point p, Colour base, bool nearHalf) {
     return base;
 }
 
-std::vector<uint8_t> Finish(const ColourImage& image) {
-    return EncodeRix(Quantise(Lift(image, 0.7), {0, 256, true}));
+Mastered Finish(const ColourImage& image) {
+    return Master(Lift(image, 0.8), {Presentation::Frame, 256, 0.5});
 }
 
 } // namespace
 
-std::vector<uint8_t> DrawOrreryPicture() {
+Mastered DrawOrreryPicture() {
     return Finish(Paint(FrameWidth, FrameHeight, RowHeight, [](Point p) {
         Colour c = Study(p);
         // The shaft and its foot on the table.
@@ -165,7 +164,7 @@ std::vector<uint8_t> DrawOrreryPicture() {
     }));
 }
 
-std::vector<uint8_t> DrawHeavensPicture() {
+Mastered DrawHeavensPicture() {
     return Finish(Paint(FrameWidth, FrameHeight, RowHeight, [](Point p) {
         Colour c = Heavens(p, Space(p), false);
         c = SunGlow(p, c);
