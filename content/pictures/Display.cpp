@@ -60,13 +60,13 @@ Colour IntendedLight(Colour intended) {
 }
 
 Lab ToLab(Colour c) {
-    // sRGB primaries to XYZ; the white point is full DAC white, which is D65.
+    // sRGB primaries to XYZ; the white point is full DAC white (D65), the sums of the rows.
     const double x = 0.4124564 * c.r + 0.3575761 * c.g + 0.1804375 * c.b;
     const double y = 0.2126729 * c.r + 0.7151522 * c.g + 0.0721750 * c.b;
     const double z = 0.0193339 * c.r + 0.1191920 * c.g + 0.9503041 * c.b;
-    const double fx = LabCurve(x / 0.9504559);
+    const double fx = LabCurve(x / 0.9504700);
     const double fy = LabCurve(y);
-    const double fz = LabCurve(z / 1.0890578);
+    const double fz = LabCurve(z / 1.0888300);
     return {116.0 * fy - 16.0, 500.0 * (fx - fy), 200.0 * (fy - fz)};
 }
 

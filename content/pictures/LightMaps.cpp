@@ -123,11 +123,15 @@ class Terraces {
 
 // Maps are walked at a slant and in motion, so they are not dithered: every texel shows the
 // entry nearest its own colour.
-Mastered Finish(ColourImage image, Presentation presentation) {
+// Scenes add two lights at once, and a light settles at about six times what it adds a frame,
+// so `strength` keeps the sum of two below the whitened levels, where it would turn mint.
+Mastered Finish(ColourImage image, Presentation presentation, double strength) {
     const double peak = presentation == Presentation::Light3 ? 0.72 : 1.05;
     const Terraces terrace(presentation);
-    for (Colour& c : image.pixels)
+    for (Colour& c : image.pixels) {
+        c = c * strength;
         c = {terrace(Knee(c.r, peak)), terrace(Knee(c.g, peak)), terrace(Knee(c.b, peak))};
+    }
     return Master(image, {presentation, 256, 0.0});
 }
 
@@ -151,14 +155,14 @@ Mastered DrawSunlightMap() {
         const Offset big = From(70, 76, x, y);
         const Offset small = From(196, 170, x, y);
         const double rays = Rays(big, 12, 110.0, 0.0) + 0.7 * Rays(small, 8, 70.0, 0.25);
-        const double haze = Cloud(x, y, 4, 101);
+        const double haze = Cloud(x, y, 4, 101, 0.36, 0.8);
         const double veil = Cloud(x, y, 8, 102, 0.45, 0.8);
-        const Colour amber = Colour{0.55, 0.30, 0.08} * (0.25 + 0.75 * haze);
-        const Colour rose = Colour{0.45, 0.14, 0.20} * veil;
-        const Colour gold = Colour{0.95, 0.65, 0.20} * rays;
+        const Colour amber = Colour{0.50, 0.17, 0.0} * haze;
+        const Colour rose = Colour{0.30, 0.04, 0.12} * veil * haze;
+        const Colour gold = Colour{0.90, 0.55, 0.08} * rays;
         return amber + rose + gold + Glows(suns, x, y) + Glows(sparks, x, y);
     });
-    return Finish(image, Presentation::Light2);
+    return Finish(image, Presentation::Light2, 1.0);
 }
 
 Mastered DrawNebulaMap() {
@@ -166,8 +170,8 @@ Mastered DrawNebulaMap() {
     for (const Glow& g : Cluster(92, 110, 34, 40, {1.0, 0.6, 0.9}, 131)) stars.push_back(g);
     for (const Glow& g : Cluster(210, 214, 22, 24, {0.6, 0.8, 1.0}, 132)) stars.push_back(g);
     const std::vector<Glow> cores = {
-        {92, 110, 12, {0.85, 0.55, 0.80}},
-        {220, 40, 16, {0.35, 0.55, 0.95}},
+        {92, 110, 12, {0.70, 0.40, 0.60}},
+        {220, 40, 16, {0.20, 0.35, 0.70}},
     };
     ColourImage image(MapSize, MapSize);
     image.Fill([&](int x, int y) {
@@ -177,13 +181,13 @@ Mastered DrawNebulaMap() {
         const double blue = Cloud(x, y, 8, 134, 0.4, 0.8);
         const double dust = Cloud(x, y, 16, 135, 0.5, 0.85);
         // A violet sea that covers most of the map, blue lanes, rose arms and a teal galaxy.
-        const Colour sea = Colour{0.40, 0.14, 0.62} * (0.30 + 0.70 * violet);
-        const Colour lanes = Colour{0.08, 0.22, 0.70} * blue;
-        const Colour armLight = Colour{0.95, 0.42, 0.80} * arms * (0.6 + 0.4 * dust);
-        const Colour teal = Colour{0.20, 0.70, 0.85} * small;
+        const Colour sea = Colour{0.20, 0.06, 0.34} * (0.35 + 0.65 * violet);
+        const Colour lanes = Colour{0.03, 0.10, 0.36} * blue;
+        const Colour armLight = Colour{0.65, 0.25, 0.50} * arms * (0.6 + 0.4 * dust);
+        const Colour teal = Colour{0.08, 0.40, 0.50} * small;
         return sea + lanes + armLight + teal + Glows(cores, x, y) + Glows(stars, x, y);
     });
-    return Finish(image, Presentation::Light2);
+    return Finish(image, Presentation::Light2, 0.6);
 }
 
 Mastered DrawAuroraMap() {
@@ -200,12 +204,12 @@ Mastered DrawAuroraMap() {
             0.6 + 0.4 * Sin(TwoPi * y / MapSize * 2.0 + 0.3 * Sin(TwoPi * x / MapSize));
         const double curtain = band * band * rays * folds;
         const double fringe = Pow(band, 6.0) * (0.5 + 0.5 * Sin(TwoPi * y / MapSize * 4.0));
-        const Colour green = Colour{0.15, 1.0, 0.45} * curtain;
-        const Colour violet = Colour{0.55, 0.10, 0.60} * fringe;
-        const Colour teal = Colour{0.05, 0.40, 0.60} * (0.25 + 0.75 * Cloud(x, y, 4, 152));
+        const Colour green = Colour{0.08, 0.60, 0.26} * curtain;
+        const Colour violet = Colour{0.35, 0.04, 0.40} * fringe;
+        const Colour teal = Colour{0.02, 0.20, 0.34} * (0.3 + 0.7 * Cloud(x, y, 4, 152));
         return green + violet + teal + Glows(stars, x, y);
     });
-    return Finish(image, Presentation::Light3);
+    return Finish(image, Presentation::Light3, 0.6);
 }
 
 Mastered DrawEmberMap() {
@@ -219,11 +223,11 @@ Mastered DrawEmberMap() {
     image.Fill([&](int x, int y) {
         const double bed = Cloud(x, y, 4, 172, 0.3, 0.75);
         const double flicker = Cloud(x, y, 16, 174, 0.5, 0.9);
-        const Colour smoulder = Colour{0.55, 0.12, 0.05} * (0.3 + 0.7 * bed);
-        const Colour flames = Colour{0.70, 0.40, 0.08} * flicker * bed;
+        const Colour smoulder = Colour{0.40, 0.05, 0.0} * (0.3 + 0.7 * bed);
+        const Colour flames = Colour{0.50, 0.20, 0.0} * flicker * bed;
         return smoulder + flames + Glows(embers, x, y) + Glows(sparks, x, y);
     });
-    return Finish(image, Presentation::Light3);
+    return Finish(image, Presentation::Light3, 0.8);
 }
 
 Mastered DrawStarlightMap() {
@@ -234,12 +238,12 @@ Mastered DrawStarlightMap() {
     image.Fill([&](int x, int y) {
         const double arms = Spiral(From(60, 190, x, y), 110.0, 2, 2.6, 0.15);
         const double mist = Cloud(x, y, 8, 183);
-        const Colour sky = Colour{0.15, 0.30, 0.65} * (0.35 + 0.65 * mist);
-        const Colour milky = Colour{0.55, 0.70, 0.95} * arms;
-        const Colour warm = Colour{0.60, 0.40, 0.20} * GlowAt({180, 60, 30, {1, 1, 1}}, x, y).r;
+        const Colour sky = Colour{0.07, 0.15, 0.36} * (0.35 + 0.65 * mist);
+        const Colour milky = Colour{0.35, 0.45, 0.65} * arms;
+        const Colour warm = Colour{0.40, 0.25, 0.10} * GlowAt({180, 60, 30, {1, 1, 1}}, x, y).r;
         return sky + milky + warm + Glows(stars, x, y);
     });
-    return Finish(image, Presentation::Light3);
+    return Finish(image, Presentation::Light3, 0.85);
 }
 
 } // namespace pictures

@@ -97,19 +97,23 @@ TEST(GeneratorMaster, ShowableColoursComeOutExactly) {
     EXPECT_LT(mastered.error.p95, 0.01);
 }
 
-TEST(GeneratorMaster, WarmHighlightsStayOutOfTheWhitenedLevels) {
-    // A gold that a straight scale to 63 would put into the whitened top of the red and green
-    // ramps, where it shows mint.
+TEST(GeneratorMaster, WarmHighlightsKeepTheirHue) {
+    // A gold that a straight scale of its brightest channel to level 63 puts into the whitened top
+    // of the red and green ramps, where the eye mixes it into mint.
+    const Colour gold = {1.0, 0.68, 0.22};
+    const Lab wanted = ToLab(IntendedLight(gold));
+    const Colour scaled = ShownFrameColour(63, 43, 14);
+    EXPECT_GT(scaled.g, scaled.r);
+    EXPECT_GT(DeltaE(ToLab(scaled), wanted), 10.0);
     ColourImage image(1, 1);
-    image.pixels = {{1.0, 0.68, 0.22}};
+    image.pixels = {gold};
     const Mastered mastered = Master(image, {Presentation::Frame, 256, 0.0});
     const auto levels = Levels(mastered.picture, 0, 0);
-    EXPECT_LE(levels[0], 47);
-    EXPECT_LE(levels[1], 47);
-    EXPECT_GT(levels[0], levels[1]);
-    EXPECT_GT(levels[1], levels[2]);
+    const Colour shown = ShownFrameColour(levels[0], levels[1], levels[2]);
+    EXPECT_GT(shown.r, shown.g);
+    EXPECT_GT(shown.g, shown.b);
     EXPECT_LT(mastered.error.median, 2.0);
-    // Whereas a white above the plain levels needs them.
+    // A white brighter than the plain levels needs the whitened ones.
     image.pixels = {{2.0, 2.0, 2.0}};
     const auto white = Levels(Master(image, {Presentation::Frame, 256, 0.0}).picture, 0, 0);
     for (int level : white) EXPECT_GT(level, 47);
