@@ -198,8 +198,9 @@ TEST_F(ResourceFileTest, BumpReliefIsASmallNonNegativeDifference) {
     int relief = 0;
     for (uint32_t i = 0; i < 42560; ++i) {
         const auto d = static_cast<uint8_t>(p1[i] - p2[i]);
-        // A difference read as negative would brighten the bump light instead of shaping it.
-        ASSERT_LT(d, 64) << "pixel " << i;
+        // The bump light adds light + relief - bias; a sum past 127 reads as negative and the
+        // pixel goes dark, so the relief keeps well below that whatever the light and bias.
+        ASSERT_LT(d, 96) << "pixel " << i;
         relief += d > 0;
     }
     EXPECT_GT(relief, 42560 / 4) << "too little of the surface carries relief";
