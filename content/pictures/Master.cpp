@@ -147,7 +147,7 @@ std::vector<size_t> Palette(const std::vector<Vector>& candidates,
 } // namespace
 
 int PresentationLevels(Presentation presentation) {
-    return 64 >> LevelShift(presentation);
+    return presentation == Presentation::Crossfade ? 48 : 64 >> LevelShift(presentation);
 }
 
 Colour ShownColour(Presentation presentation, int r, int g, int b) {

@@ -10,7 +10,10 @@ namespace pictures {
 
 // How the show turns a stored palette component into light on the screen.
 enum class Presentation {
-    Frame,      // a 320x133 picture converted with PlaneShift 0 and shown as the frame
+    Frame, // a 320x133 picture converted with PlaneShift 0 and shown as the frame
+    // The same for the pictures that the crossfade blends level by level: only the plain levels
+    // (0-47), since a blend towards a whitened level passes through mint.
+    Crossfade,
     Light2,     // a light map converted with PlaneShift 2, added on every frame onto the decay
     Light3,     // the same with PlaneShift 3
     QuarterOf2, // a picture converted with PlaneShift 2 and added at a quarter of its level

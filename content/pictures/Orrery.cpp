@@ -167,7 +167,7 @@ Colour Heavens(Point p, Colour base, bool nearHalf) {
 }
 
 Mastered Finish(const ColourImage& image) {
-    return Master(Lift(image, 0.8), {Presentation::Frame, 256, 0.5});
+    return Master(Lift(image, 0.8), {Presentation::Crossfade, 256, 0.5});
 }
 
 } // namespace

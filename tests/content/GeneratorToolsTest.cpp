@@ -113,10 +113,13 @@ TEST(GeneratorMaster, WarmHighlightsKeepTheirHue) {
     EXPECT_GT(shown.r, shown.g);
     EXPECT_GT(shown.g, shown.b);
     EXPECT_LT(mastered.error.median, 2.0);
-    // A white brighter than the plain levels needs the whitened ones.
+    // A white brighter than the plain levels needs the whitened ones, unless the picture is
+    // crossfaded, where it keeps to the plain levels.
     image.pixels = {{2.0, 2.0, 2.0}};
     const auto white = Levels(Master(image, {Presentation::Frame, 256, 0.0}).picture, 0, 0);
     for (int level : white) EXPECT_GT(level, 47);
+    const auto plain = Levels(Master(image, {Presentation::Crossfade, 256, 0.0}).picture, 0, 0);
+    for (int level : plain) EXPECT_EQ(level, 47);
 }
 
 TEST(GeneratorMaster, LightMapsAreMasteredWhereTheirLightSettles) {
