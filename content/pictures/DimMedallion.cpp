@@ -1,12 +1,12 @@
 #include "content/pictures/DimMedallion.h"
 
+#include "content/pictures/Display.h"
 #include "content/pictures/Maths.h"
-#include "content/pictures/Quantise.h"
 #include "content/pictures/Render.h"
 
 namespace pictures {
 
-std::vector<uint8_t> DrawDimMedallion(const Image<SurfaceSample>& surface) {
+Mastered DrawDimMedallion(const Image<SurfaceSample>& surface) {
     // Light from the upper left, a little in front.
     constexpr double Lx = -0.45, Ly = -0.50, Lz = 0.74;
     ColourImage image(FrameWidth, FrameHeight);
@@ -15,8 +15,11 @@ std::vector<uint8_t> DrawDimMedallion(const Image<SurfaceSample>& surface) {
         const double diffuse = Saturate(s.nx * Lx + s.ny * Ly + s.nz * Lz);
         return s.albedo * (0.3 + 0.9 * diffuse);
     });
-    // The show keeps only 4 bits of each component (PlaneShift 2).
-    return EncodeRix(Quantise(Lift(image, 0.7), {2, 256, true}));
+    // The show adds it at frame levels 0-3, so it is drawn that dim: full brightness here is
+    // frame level 3 in each primary.
+    const double dim = DacLinear(3) / DacLinear(63);
+    for (Colour& c : image.pixels) c = c * dim;
+    return Master(image, {Presentation::QuarterOf2, 256, 0.5});
 }
 
 } // namespace pictures

@@ -5,11 +5,10 @@
 
 #include "content/pictures/Surface.h"
 
-#include <cstdint>
-#include <vector>
+#include "content/pictures/Master.h"
 
 namespace pictures {
 
-std::vector<uint8_t> DrawDimMedallion(const Image<SurfaceSample>& surface);
+Mastered DrawDimMedallion(const Image<SurfaceSample>& surface);
 
 } // namespace pictures

@@ -31,9 +31,9 @@ constexpr std::array<Gear, 6> Gears = {{
 }};
 
 // Value levels of the parts (the map keeps below 64 so that a quarter of it is a dim grey).
-constexpr double ToothLevel = 8.0;
-constexpr double RimLevel = 20.0;
-constexpr double SpokeLevel = 34.0;
+constexpr double ToothLevel = 20.0;
+constexpr double RimLevel = 30.0;
+constexpr double SpokeLevel = 42.0;
 constexpr double HubLevel = 58.0;
 
 // The gear's value at a point, 0 where it is absent. Each part rises a little towards the
@@ -44,9 +44,9 @@ double GearValue(const Gear& gear, double x, double y) {
     const double r = Length(dx, dy);
     const double theta = Atan2(dy, dx) - gear.turn;
     const double toothPhase = CycleDistance(theta / TwoPi * gear.teeth);
-    const double toothTop = gear.radius + 7.0 * Smoothstep(0.3, 0.18, toothPhase);
+    const double toothTop = gear.radius + 8.0 * Smoothstep(0.3, 0.2, toothPhase);
     if (r > toothTop) return 0.0;
-    if (r > gear.radius) return ToothLevel + 2.0 * (toothTop - r) / 7.0;
+    if (r > gear.radius) return ToothLevel + 4.0 * (toothTop - r) / 7.0;
     const double rimInner = gear.radius * 0.78;
     if (r > rimInner) return RimLevel + 6.0 * (gear.radius - r) / (gear.radius - rimInner);
     const double hubOuter = gear.radius * 0.28;
@@ -63,14 +63,24 @@ double GearValue(const Gear& gear, double x, double y) {
 
 std::vector<uint8_t> DrawGearField() {
     std::vector<uint8_t> map(MapSize * MapSize);
+    // 4 x 4 samples a texel, so that teeth and spokes have smooth edges.
+    constexpr int Samples = 4;
     for (int y = 0; y < MapSize; ++y) {
         for (int x = 0; x < MapSize; ++x) {
-            double value = 0.0;
-            for (const Gear& gear : Gears) {
-                const double v = GearValue(gear, x + 0.5, y + 0.5);
-                value = v > value ? v : value;
+            double sum = 0.0;
+            for (int sy = 0; sy < Samples; ++sy) {
+                for (int sx = 0; sx < Samples; ++sx) {
+                    double value = 0.0;
+                    for (const Gear& gear : Gears) {
+                        const double v =
+                            GearValue(gear, x + (sx + 0.5) / Samples, y + (sy + 0.5) / Samples);
+                        value = v > value ? v : value;
+                    }
+                    sum += value;
+                }
             }
-            map[static_cast<size_t>(y * MapSize + x)] = static_cast<uint8_t>(Floor(value + 0.5));
+            map[static_cast<size_t>(y * MapSize + x)] =
+                static_cast<uint8_t>(Floor(sum / (Samples * Samples) + 0.5));
         }
     }
     return map;

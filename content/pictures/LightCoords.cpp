@@ -9,9 +9,9 @@ namespace {
 // How far the normal reaches into the map: a normal lying flat reads 110 texels from the centre.
 constexpr double Reach = 110.0;
 // Bump relief P1 - P2: a floor everywhere, plus the engraving, plus the height of the relief.
-constexpr double ReliefFloor = 2.0;
-constexpr double EngravingDepth = 22.0;
-constexpr double HeightDepth = 24.0;
+constexpr double ReliefFloor = 6.0;
+constexpr double EngravingDepth = 26.0;
+constexpr double HeightDepth = 30.0;
 
 uint8_t Coordinate(double value) {
     return static_cast<uint8_t>(static_cast<int>(Floor(value + 0.5)) & 0xff);

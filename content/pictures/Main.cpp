@@ -9,7 +9,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s OUTPUT\n", argv[0]);
         return EXIT_FAILURE;
     }
-    const std::vector<uint8_t> file = pictures::BuildResourceFile();
+    std::vector<pictures::PictureReport> reports;
+    const std::vector<uint8_t> file = pictures::BuildResourceFile(&reports);
+    // The colour error of every picture as the screen shows it, in CIE76 delta E.
+    std::printf("picture              median   95th\n");
+    for (const pictures::PictureReport& r : reports)
+        std::printf("%2u %-16s %7.2f %7.2f\n", r.index, r.name, r.error.median, r.error.p95);
     std::FILE* out = std::fopen(argv[1], "wb");
     if (out == nullptr || std::fwrite(file.data(), 1, file.size(), out) != file.size() ||
         std::fclose(out) != 0) {

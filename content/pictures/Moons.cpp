@@ -44,10 +44,11 @@ std::vector<uint8_t> DrawPhase(double terminator) {
             const double edge = Cover(Length(mx, my) - 1.0, 0.03);
             const double across = Sqrt(1.0 - Saturate(my * my));
             const double lit = Smoothstep(-0.06, 0.06, mx - terminator * across) * edge;
-            // The warp adds a quarter of the shine every frame onto a decaying picture, so
-            // anything above half would burn to white and lose the seas. Earthshine keeps the
+            // The warp adds a quarter of the shine every frame onto a decaying picture, where
+            // it settles at about six times that, on top of the coloured warp: above 0.42 the
+            // sum would reach the whitened levels and turn the seas mint. Earthshine keeps the
             // dark side faintly visible.
-            const double shine = lit * (0.15 + 0.45 * Face(mx, my)) + 0.08 * edge * (1.0 - lit);
+            const double shine = lit * (0.12 + 0.30 * Face(mx, my)) + 0.06 * edge * (1.0 - lit);
             map[static_cast<size_t>(y * MapSize + x)] = GreyByte(1.0 - shine);
         }
     }

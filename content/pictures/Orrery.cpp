@@ -2,7 +2,6 @@
 
 #include "content/pictures/Maths.h"
 #include "content/pictures/Noise.h"
-#include "content/pictures/Quantise.h"
 #include "content/pictures/Render.h"
 #include "content/pictures/Surface.h"
 
@@ -27,10 +26,10 @@ struct Planet {
 };
 
 constexpr std::array<Planet, 4> Planets = {{
-    {48.0, 2.3, 5.0, {0.90, 0.40, 0.28}, false},
-    {76.0, 0.55, 8.0, {0.30, 0.55, 0.95}, false},
-    {108.0, 3.75, 7.0, {0.95, 0.55, 0.30}, false},
-    {142.0, 5.55, 12.0, {0.88, 0.78, 0.52}, true},
+    {48.0, 2.3, 7.0, {0.90, 0.40, 0.28}, false},
+    {76.0, 0.55, 10.0, {0.30, 0.55, 0.95}, false},
+    {108.0, 3.75, 9.0, {0.95, 0.55, 0.30}, false},
+    {142.0, 5.55, 14.0, {0.88, 0.78, 0.52}, true},
 }};
 
 Point PlanetPlace(const Planet& planet) {
@@ -76,20 +75,45 @@ Colour Machine(Point p, Colour base, bool nearHalf) {
     for (double orbit : {48.0, 76.0, 108.0, 142.0}) {
         const bool onNearHalf = p.y > Sun.y;
         if (onNearHalf != nearHalf) continue;
-        base = Over(base, BrassColour * 0.8, Cover(OrbitDistance(p, orbit) - 0.7, 0.8));
+        base = Over(base, BrassColour * 0.8, Cover(OrbitDistance(p, orbit) - 1.4, 0.8));
     }
     for (const Planet& planet : Planets) {
         if (Near(planet) != nearHalf) continue;
         const Point place = PlanetPlace(planet);
         // The arm from the central shaft, and the post that carries the ball.
-        base = Over(base, BrassColour * 0.7, Cover(SegmentDistance(p, Sun, place) - 0.8, 0.8));
+        base = Over(base, BrassColour * 0.7, Cover(SegmentDistance(p, Sun, place) - 1.3, 0.8));
         if (planet.ringed)
             base = Over(base, planet.colour * 0.8, RingCover(p, place, planet.radius));
         const SphereHit hit = HitSphere(p, {place.x, place.y - planet.radius - 3.0}, planet.radius);
         const double post =
-            Cover(SegmentDistance(p, place, {place.x, place.y - planet.radius}) - 0.7, 0.8);
+            Cover(SegmentDistance(p, place, {place.x, place.y - planet.radius}) - 1.0, 0.8);
         base = Over(base, BrassColour * 0.6, post);
         if (hit.hit) base = ShadeSphere(hit, planet.colour, LightX, LightY, LightZ, 0.2, 0.6);
+    }
+    return base;
+}
+
+// The gear train in the foot that turns the arms: two wheels meshing either side of the shaft.
+Colour Gearing(Point p, Colour base) {
+    struct Wheel {
+        Point centre;
+        double radius;
+        int teeth;
+        double turn;
+    };
+    constexpr Wheel Wheels[] = {{{128.0, 190.0}, 15.0, 16, 0.0}, {{188.0, 188.0}, 11.0, 12, 0.13}};
+    for (const Wheel& w : Wheels) {
+        const double dx = p.x - w.centre.x, dy = (p.y - w.centre.y) / 0.8;
+        const double r = Length(dx, dy);
+        const double tooth = CycleDistance(Atan2(dy, dx) / TwoPi * w.teeth + w.turn);
+        const double edge = w.radius + 3.0 * Smoothstep(0.3, 0.2, tooth);
+        const double wheel = Cover(r - edge, 0.8) * (1.0 - Cover(r - w.radius * 0.35, 0.8));
+        const double spokes =
+            Cover(CycleDistance(Atan2(dy, dx) / TwoPi * 4.0) * TwoPi / 4.0 * r - 1.5, 0.8);
+        const double web = Saturate(wheel * (r > w.radius * 0.75 ? 1.0 : spokes));
+        const double light = 0.55 + 0.45 * Saturate(0.5 - (dx + dy) / (2.0 * w.radius));
+        base = Over(base, BrassColour * light, web);
+        base = Over(base, BrassColour * 0.9, Cover(r - w.radius * 0.25, 0.8));
     }
     return base;
 }
@@ -142,13 +166,13 @@ Colour Heavens(Point p, Colour base, bool nearHalf) {
     return base;
 }
 
-std::vector<uint8_t> Finish(const ColourImage& image) {
-    return EncodeRix(Quantise(Lift(image, 0.7), {0, 256, true}));
+Mastered Finish(const ColourImage& image) {
+    return Master(Lift(image, 0.8), {Presentation::Crossfade, 256, 0.5});
 }
 
 } // namespace
 
-std::vector<uint8_t> DrawOrreryPicture() {
+Mastered DrawOrreryPicture() {
     return Finish(Paint(FrameWidth, FrameHeight, RowHeight, [](Point p) {
         Colour c = Study(p);
         // The shaft and its foot on the table.
@@ -158,6 +182,7 @@ std::vector<uint8_t> DrawOrreryPicture() {
         c = Over(c, BrassColour * shade, shaft);
         const double foot = Cover(EllipseDistance(p, {Sun.x, 204.0}, 34.0, 8.0, 0.0), 0.8);
         c = Over(c, BrassColour * (0.4 + 0.3 * Saturate((204.0 - p.y) / 8.0 + 0.5)), foot);
+        c = Gearing(p, c);
         c = Machine(p, c, false);
         const SphereHit sun = HitSphere(p, Sun, SunRadius);
         if (sun.hit) c = ShadeSphere(sun, {1.0, 0.72, 0.30}, LightX, LightY, LightZ, 0.25, 0.9);
@@ -165,7 +190,7 @@ std::vector<uint8_t> DrawOrreryPicture() {
     }));
 }
 
-std::vector<uint8_t> DrawHeavensPicture() {
+Mastered DrawHeavensPicture() {
     return Finish(Paint(FrameWidth, FrameHeight, RowHeight, [](Point p) {
         Colour c = Heavens(p, Space(p), false);
         c = SunGlow(p, c);

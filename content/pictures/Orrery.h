@@ -3,14 +3,13 @@
 // same places, so that the crossfade turns the machine into the heavens.
 #pragma once
 
-#include <cstdint>
-#include <vector>
+#include "content/pictures/Master.h"
 
 namespace pictures {
 
 // 11: the brass orrery.
-std::vector<uint8_t> DrawOrreryPicture();
+Mastered DrawOrreryPicture();
 // 12: the sun and its planets in space.
-std::vector<uint8_t> DrawHeavensPicture();
+Mastered DrawHeavensPicture();
 
 } // namespace pictures

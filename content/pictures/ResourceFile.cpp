@@ -27,29 +27,33 @@ uint32_t ResourceSize(uint32_t index) {
 
 } // namespace
 
-std::vector<uint8_t> BuildResourceFile() {
+std::vector<uint8_t> BuildResourceFile(std::vector<PictureReport>* reports) {
     const Image<SurfaceSample> surface = BuildSurface();
+    auto picture = [reports](uint32_t index, const char* name, const Mastered& mastered) {
+        if (reports != nullptr) reports->push_back({index, name, mastered.error});
+        return EncodeRix(mastered.picture);
+    };
     const std::array<std::vector<uint8_t>, orv::ResourceCount> resources = {
-        DrawLightCoords(surface), // 0
-        DrawHeightPlane(surface), // 1
-        DrawSunCard(),            // 2
-        DrawMoonCard(),           // 3
-        DrawPlanetCard(),         // 4
-        DrawStarCard(),           // 5
-        DrawCrescentMoon(),       // 6
-        DrawHalfMoon(),           // 7
-        DrawGibbousMoon(),        // 8
-        DrawFullMoon(),           // 9
-        DrawSunlightMap(),        // 10
-        DrawOrreryPicture(),      // 11
-        DrawHeavensPicture(),     // 12
-        DrawNebulaMap(),          // 13
-        DrawGearField(),          // 14
-        DrawAuroraMap(),          // 15
-        DrawStarChart(),          // 16
-        DrawEmberMap(),           // 17
-        DrawStarlightMap(),       // 18
-        DrawDimMedallion(surface) // 19
+        DrawLightCoords(surface),
+        DrawHeightPlane(surface),
+        DrawSunCard(),
+        DrawMoonCard(),
+        DrawPlanetCard(),
+        DrawStarCard(),
+        DrawCrescentMoon(),
+        DrawHalfMoon(),
+        DrawGibbousMoon(),
+        DrawFullMoon(),
+        picture(10, "sunlight map", DrawSunlightMap()),
+        picture(11, "orrery", DrawOrreryPicture()),
+        picture(12, "heavens", DrawHeavensPicture()),
+        picture(13, "nebula map", DrawNebulaMap()),
+        DrawGearField(),
+        picture(15, "aurora map", DrawAuroraMap()),
+        picture(16, "star chart", DrawStarChart()),
+        picture(17, "ember map", DrawEmberMap()),
+        picture(18, "starlight map", DrawStarlightMap()),
+        picture(19, "dim medallion", DrawDimMedallion(surface)),
     };
     std::vector<uint8_t> file;
     for (uint32_t i = 0; i < orv::ResourceCount; ++i) {

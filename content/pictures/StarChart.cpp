@@ -2,7 +2,6 @@
 
 #include "content/pictures/Maths.h"
 #include "content/pictures/Noise.h"
-#include "content/pictures/Quantise.h"
 #include "content/pictures/Render.h"
 
 #include <cmath>
@@ -107,7 +106,7 @@ Colour Sky(Point p) {
 
 } // namespace
 
-std::vector<uint8_t> DrawStarChart() {
+Mastered DrawStarChart() {
     const auto groups = Constellations();
     const ColourImage image = Paint(Width, Height, PixelHeight, [&](Point p) {
         const double r = Length(p.x - Centre.x, p.y - Centre.y);
@@ -115,7 +114,7 @@ std::vector<uint8_t> DrawStarChart() {
         c = Over(c, ZodiacBand(p, r), Cover(r - BandRadius, 0.8));
         return Over(c, Chart(p, r, groups), Cover(r - ChartRadius, 0.8));
     });
-    return EncodeRix(Quantise(Lift(image, 0.8), {0, BackdropColours, true}));
+    return Master(Lift(image, 0.8), {Presentation::Backdrop, BackdropColours, 0.5});
 }
 
 } // namespace pictures

@@ -2,13 +2,12 @@
 // 0-190 become palette entries 1-191; the overlay owns the rest, so no pixel uses 191-255.
 #pragma once
 
-#include <cstdint>
-#include <vector>
+#include "content/pictures/Master.h"
 
 namespace pictures {
 
 inline constexpr int BackdropColours = 191;
 
-std::vector<uint8_t> DrawStarChart();
+Mastered DrawStarChart();
 
 } // namespace pictures

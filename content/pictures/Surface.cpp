@@ -25,7 +25,6 @@ Relief Higher(const Relief& a, const Relief& b) {
     return b.height > a.height ? b : a;
 }
 
-constexpr Colour Enamel = {0.10, 0.12, 0.34};
 constexpr Colour DarkBrass = {0.52, 0.36, 0.14};
 constexpr Colour Brass = {0.78, 0.60, 0.27};
 constexpr Colour SunGold = {1.00, 0.68, 0.22};
@@ -53,13 +52,15 @@ double Dome(double distance, double radius, double base) {
     return base + Sqrt(radius * radius - distance * distance);
 }
 
-// Beaten metal around the medallion: three crossing swells that scatter the light softly.
+// Engine-turned sunburst around the medallion: fine radial ridges under a slow swell, so that
+// light runs round the field in streaks. 160 ridges to the turn keep them more than four pixels
+// apart even at the rim, so that they do not beat against the frame's rows.
 Relief Field(double x, double y) {
-    const double k = TwoPi / 46.0;
-    const double swell = (Sin(k * x + 0.4) + Sin(k * (0.5 * x + 0.866 * y)) +
-                          Sin(k * (-0.5 * x + 0.866 * y) + 1.3)) /
-                         3.0;
-    return {5.0 * swell, 0.0, Enamel * (0.8 + 0.3 * swell)};
+    const double dx = x - CentreX, dy = y - CentreY;
+    const double r = Length(dx, dy);
+    const double ridge = Sin(Atan2(dy, dx) * 160.0);
+    const double swell = Sin(r * 0.07);
+    return {0.5 * ridge + 3.0 * swell, 0.0, DarkBrass * (0.55 + 0.1 * ridge)};
 }
 
 // The toothed ring around the plate.
@@ -90,7 +91,8 @@ double PlateHeight(double r) {
 // The plate: engraved with a wavy guilloche, a zodiac band and the orbit grooves.
 Relief Plate(double r, double theta) {
     if (r > PlateRadius) return {};
-    double engraving = 0.5 + 0.5 * Sin(r * 0.9 + 2.2 * Sin(theta * 9.0));
+    // Guilloche waves about 11 pixels apart: finer ones alias into moire on the frame.
+    double engraving = 0.5 + 0.5 * Sin(r * 0.55 + 1.6 * Sin(theta * 9.0));
     if (r > 88.0 && r < 98.0) {
         const double line = 1.0 - Smoothstep(0.0, 0.04, CycleDistance(theta / TwoPi * 12.0));
         engraving = 0.25 + 0.75 * line;

@@ -1,11 +1,13 @@
 // The picture generator's own arithmetic and colour reduction, which every resource relies on.
 #include "content/pictures/Image.h"
+#include "content/pictures/Master.h"
 #include "content/pictures/Maths.h"
 #include "content/pictures/Noise.h"
-#include "content/pictures/Quantise.h"
+#include "effects/Blend.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -39,27 +41,117 @@ TEST(GeneratorNoise, RepeatsAfterOnePeriod) {
             EXPECT_NEAR(TileFractal(x, y, 8, 3, 5), TileFractal(x + 8.0, y - 8.0, 8, 3, 5), 1e-12);
 }
 
-TEST(GeneratorQuantise, KeepsFewColoursExactlyAtTheShowsPrecision) {
-    // Three colours at the 4-bit precision that PlaneShift 2 leaves.
-    ColourImage image(4, 2);
-    const Colour colours[] = {{1.0, 0.0, 0.0}, {0.0, 8.0 / 15.0, 1.0}, {0.2, 0.2, 0.2}};
-    for (int i = 0; i < 8; ++i) image.pixels[static_cast<size_t>(i)] = colours[i % 3];
-    const IndexedPicture picture = Quantise(image, {2, 256, false});
-    const int expected[3][3] = {{15, 0, 0}, {0, 8, 15}, {3, 3, 3}};
-    for (int i = 0; i < 8; ++i) {
-        const auto& entry = picture.palette[picture.pixels[static_cast<size_t>(i)]];
-        for (int c = 0; c < 3; ++c)
-            EXPECT_EQ(entry[static_cast<size_t>(c)] >> 2, expected[i % 3][c]);
-    }
-    // The full level is widened to 63, so a viewer without the shift sees it at full strength.
-    EXPECT_EQ(picture.palette[picture.pixels[0]][0], 63);
+TEST(GeneratorDisplay, LabOfKnownColours) {
+    const Lab white = ToLab({1.0, 1.0, 1.0});
+    EXPECT_NEAR(white.l, 100.0, 0.01);
+    EXPECT_NEAR(white.a, 0.0, 0.01);
+    EXPECT_NEAR(white.b, 0.0, 0.01);
+    const Lab red = ToLab({1.0, 0.0, 0.0});
+    EXPECT_NEAR(red.l, 53.24, 0.05);
+    EXPECT_NEAR(red.a, 80.09, 0.05);
+    EXPECT_NEAR(red.b, 67.20, 0.05);
+    EXPECT_NEAR(DeltaE(white, red), std::sqrt(46.76 * 46.76 + 80.09 * 80.09 + 67.20 * 67.20), 0.1);
 }
 
-TEST(GeneratorQuantise, UsesNoMoreColoursThanAllowed) {
+TEST(GeneratorDisplay, FramePixelMixesThreeScanlinesOfTheFadedRamps) {
+    // Level 47 is the last plain level: one primary on one scanline of three.
+    const Colour red = ShownFrameColour(47, 0, 0);
+    EXPECT_NEAR(red.r, DacLinear(63) / 3.0, 1e-12);
+    EXPECT_EQ(red.g, 0.0);
+    EXPECT_EQ(red.b, 0.0);
+    // Above it the ramp whitens: the red scanline lends light to green and blue as well.
+    const Colour whitened = ShownFrameColour(63, 0, 0);
+    EXPECT_GT(whitened.g, 0.0);
+    EXPECT_EQ(whitened.g, whitened.b);
+    // A fade takes levels off every DAC component, down to black.
+    const Colour faded = ShownFrameColour(47, 47, 47, 20);
+    EXPECT_NEAR(faded.r, DacLinear(43) / 3.0, 1e-12);
+    const Colour black = ShownFrameColour(63, 63, 63, 63);
+    EXPECT_EQ(black.r + black.g + black.b, 0.0);
+}
+
+TEST(GeneratorDisplay, SteadyLightLevelIsWhereRepeatedDecayAndAddSettle) {
+    for (int light = 0; light < 16; ++light) {
+        int frame = 0;
+        for (int f = 0; f < 200; ++f)
+            frame = std::min(63, orv::DecayTable[static_cast<size_t>(frame)] + light);
+        EXPECT_EQ(SteadyLightLevel(light), frame) << light;
+    }
+    EXPECT_EQ(SteadyLightLevel(0), 0);
+    EXPECT_EQ(SteadyLightLevel(15), 63);
+}
+
+// The palette entry a pixel of a mastered picture uses, as frame levels.
+std::array<int, 3> Levels(const IndexedPicture& picture, size_t pixel, int shift) {
+    const auto& entry = picture.palette[picture.pixels[pixel]];
+    return {entry[0] >> shift, entry[1] >> shift, entry[2] >> shift};
+}
+
+TEST(GeneratorMaster, ShowableColoursComeOutExactly) {
+    ColourImage image(3, 1);
+    image.pixels = {{1.0, 0.0, 0.0}, {0.0, 0.0, 0.0}, {0.0, 1.0, 1.0}};
+    const Mastered mastered = Master(image, {Presentation::Frame, 256, 0.0});
+    EXPECT_EQ(Levels(mastered.picture, 0, 0), (std::array<int, 3>{47, 0, 0}));
+    EXPECT_EQ(Levels(mastered.picture, 1, 0), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(Levels(mastered.picture, 2, 0), (std::array<int, 3>{0, 47, 47}));
+    EXPECT_LT(mastered.error.p95, 0.01);
+}
+
+TEST(GeneratorMaster, WarmHighlightsKeepTheirHue) {
+    // A gold that a straight scale of its brightest channel to level 63 puts into the whitened top
+    // of the red and green ramps, where the eye mixes it into mint.
+    const Colour gold = {1.0, 0.68, 0.22};
+    const Lab wanted = ToLab(IntendedLight(gold));
+    const Colour scaled = ShownFrameColour(63, 43, 14);
+    EXPECT_GT(scaled.g, scaled.r);
+    EXPECT_GT(DeltaE(ToLab(scaled), wanted), 10.0);
+    ColourImage image(1, 1);
+    image.pixels = {gold};
+    const Mastered mastered = Master(image, {Presentation::Frame, 256, 0.0});
+    const auto levels = Levels(mastered.picture, 0, 0);
+    const Colour shown = ShownFrameColour(levels[0], levels[1], levels[2]);
+    EXPECT_GT(shown.r, shown.g);
+    EXPECT_GT(shown.g, shown.b);
+    EXPECT_LT(mastered.error.median, 2.0);
+    // A white brighter than the plain levels needs the whitened ones, unless the picture is
+    // crossfaded, where it keeps to the plain levels.
+    image.pixels = {{2.0, 2.0, 2.0}};
+    const auto white = Levels(Master(image, {Presentation::Frame, 256, 0.0}).picture, 0, 0);
+    for (int level : white) EXPECT_GT(level, 47);
+    const auto plain = Levels(Master(image, {Presentation::Crossfade, 256, 0.0}).picture, 0, 0);
+    for (int level : plain) EXPECT_EQ(level, 47);
+}
+
+TEST(GeneratorMaster, LightMapsAreMasteredWhereTheirLightSettles) {
+    ColourImage image(2, 1);
+    // Orange light that settles at about frame levels (47, 22, 0).
+    image.pixels = {{1.0, 0.3, 0.0}, {0.0, 0.0, 0.0}};
+    const Mastered mastered = Master(image, {Presentation::Light3, 256, 0.0});
+    const auto orange = Levels(mastered.picture, 0, 3);
+    const Colour shown = ShownColour(Presentation::Light3, orange[0], orange[1], orange[2]);
+    EXPECT_GT(shown.r, 2.0 * shown.g);
+    EXPECT_GT(shown.g, shown.b);
+    EXPECT_EQ(Levels(mastered.picture, 1, 3), (std::array<int, 3>{0, 0, 0}));
+    // The stored components widen the 3-bit levels to 6 bits; the show's shift takes them back.
+    for (const auto& entry : mastered.picture.palette)
+        for (uint8_t component : entry) EXPECT_EQ((component >> 3) * 9, component);
+}
+
+TEST(GeneratorMaster, UsesNoMoreColoursThanAllowedAndReportsTheError) {
     ColourImage image(64, 64);
     image.Fill([](int x, int y) { return Colour{x / 63.0, y / 63.0, (x ^ y) / 63.0}; });
-    const IndexedPicture picture = Quantise(image, {0, 191, true});
-    for (uint8_t index : picture.pixels) ASSERT_LT(index, 191);
+    const Mastered mastered = Master(image, {Presentation::Backdrop, 191, 0.5});
+    for (uint8_t index : mastered.picture.pixels) ASSERT_LT(index, 191);
+    EXPECT_GT(mastered.error.p95, mastered.error.median);
+    EXPECT_LT(mastered.error.p95, 12.0);
+}
+
+TEST(GeneratorMaster, PercentilesOfDifferences) {
+    std::vector<double> differences;
+    for (int i = 100; i >= 0; --i) differences.push_back(i);
+    const ColourError error = Percentiles(differences);
+    EXPECT_EQ(error.median, 50.0);
+    EXPECT_EQ(error.p95, 95.0);
 }
 
 TEST(GeneratorRix, HeaderPaletteAndPixelsInOrder) {

@@ -1,6 +1,7 @@
 // Checks the generated kalimbra.ns against the layout the show's loader relies on, and the
 // properties the scenes need from its pictures.
 #include "content/pictures/ResourceFile.h"
+#include "content/pictures/Display.h"
 #include "resources/Picture.h"
 #include "resources/ResourceFile.h"
 
@@ -28,8 +29,14 @@ class ResourceFileTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         file_ = new std::vector<uint8_t>(ReadFile(orv::ResourceFileName));
+        reports_ = new std::vector<pictures::PictureReport>;
+        fresh_ = new std::vector<uint8_t>(pictures::BuildResourceFile(reports_));
     }
-    static void TearDownTestSuite() { delete file_; }
+    static void TearDownTestSuite() {
+        delete file_;
+        delete reports_;
+        delete fresh_;
+    }
 
     static const uint8_t* Resource(uint32_t index) {
         return file_->data() + orv::ResourceOffsets[index];
@@ -48,9 +55,14 @@ class ResourceFileTest : public ::testing::Test {
     }
 
     static std::vector<uint8_t>* file_;
+    // A fresh run of the generator, with its colour report.
+    static std::vector<uint8_t>* fresh_;
+    static std::vector<pictures::PictureReport>* reports_;
 };
 
 std::vector<uint8_t>* ResourceFileTest::file_ = nullptr;
+std::vector<uint8_t>* ResourceFileTest::fresh_ = nullptr;
+std::vector<pictures::PictureReport>* ResourceFileTest::reports_ = nullptr;
 
 struct PictureCase {
     uint32_t index;
@@ -93,10 +105,12 @@ TEST_F(ResourceFileTest, BackdropUsesOnlyColoursBelowTheOverlayEntries) {
     for (uint32_t i = 0; i < 320 * 200; ++i) ASSERT_LE(pixels[i], 190) << "pixel " << i;
 }
 
-// Mean absolute difference between neighbouring texels inside a 256x256 plane, and across its
-// right and bottom edges (where the show wraps to column 0 and row 0).
+// Mean absolute difference between neighbouring texels inside a 256x256 plane, across and down,
+// and across its right and bottom edges (where the show wraps to column 0 and row 0). A map
+// streaked one way differs more across than down, so each edge is judged against its own way.
 struct EdgeDifferences {
-    double inside;
+    double insideColumns;
+    double insideRows;
     double acrossColumns;
     double acrossRows;
 };
@@ -105,22 +119,24 @@ EdgeDifferences MeasureEdges(const uint8_t* plane) {
     auto at = [plane](int x, int y) {
         return static_cast<int>(plane[(y & 255) * 256 + (x & 255)]);
     };
-    double inside = 0, columns = 0, rows = 0;
+    double insideColumns = 0, insideRows = 0, columns = 0, rows = 0;
     for (int a = 0; a < 256; ++a) {
         for (int b = 0; b < 255; ++b) {
-            inside += std::abs(at(b, a) - at(b + 1, a)) + std::abs(at(a, b) - at(a, b + 1));
+            insideColumns += std::abs(at(b, a) - at(b + 1, a));
+            insideRows += std::abs(at(a, b) - at(a, b + 1));
         }
         columns += std::abs(at(255, a) - at(0, a));
         rows += std::abs(at(a, 255) - at(a, 0));
     }
-    return {inside / (2.0 * 256 * 255), columns / 256, rows / 256};
+    constexpr double Pairs = 256.0 * 255.0;
+    return {insideColumns / Pairs, insideRows / Pairs, columns / 256, rows / 256};
 }
 
 void ExpectTiles(const uint8_t* plane) {
     const EdgeDifferences d = MeasureEdges(plane);
     // An edge that does not continue the picture differs by far more than neighbours do.
-    EXPECT_LE(d.acrossColumns, 2.0 * d.inside + 0.25);
-    EXPECT_LE(d.acrossRows, 2.0 * d.inside + 0.25);
+    EXPECT_LE(d.acrossColumns, 2.0 * d.insideColumns + 0.25);
+    EXPECT_LE(d.acrossRows, 2.0 * d.insideRows + 0.25);
 }
 
 TEST_F(ResourceFileTest, WrappingMapsTileSeamlessly) {
@@ -138,22 +154,40 @@ TEST_F(ResourceFileTest, EdgeMeasureCatchesAMapThatDoesNotTile) {
     std::vector<uint8_t> ramp(65536);
     for (int i = 0; i < 65536; ++i) ramp[i] = static_cast<uint8_t>(i & 255); // 0..255 across
     const EdgeDifferences d = MeasureEdges(ramp.data());
-    EXPECT_GT(d.acrossColumns, 2.0 * d.inside + 0.25);
+    EXPECT_GT(d.acrossColumns, 2.0 * d.insideColumns + 0.25);
 }
 
-TEST_F(ResourceFileTest, LightMapsAreMostlyDarkAtTheShiftsTheShowUses) {
+TEST_F(ResourceFileTest, LightMapsLightMostOfTheirAreaWithoutWhitening) {
     ASSERT_EQ(file_->size(), orv::MinimumResourceFileSize);
     // Resources 10 and 13 are loaded with PlaneShift 2, the others with 3.
     const std::pair<uint32_t, uint8_t> maps[] = {{10, 2}, {13, 2}, {15, 3}, {17, 3}, {18, 3}};
     for (const auto& [index, shift] : maps) {
         const std::vector<uint8_t> planes = MapPlanes(index, shift);
-        const int top = 63 >> shift;
-        int dark = 0;
+        int lit = 0, whitened = 0;
         for (int i = 0; i < 65536; ++i) {
-            const int brightest = std::max({planes[i], planes[65536 + i], planes[131072 + i]});
-            dark += brightest * 3 <= top;
+            int visible = 0, white = 0;
+            for (int c = 0; c < 3; ++c) {
+                const int settled = pictures::SteadyLightLevel(planes[c * 65536 + i]);
+                visible += settled >= 15;
+                white += settled >= 48;
+            }
+            lit += visible > 0;
+            // Two whitened channels lend their side light to the third: mint instead of colour.
+            whitened += white >= 2;
         }
-        EXPECT_GT(dark, 65536 / 2) << "resource " << index << " is bright over most of its area";
+        SCOPED_TRACE(index);
+        // The sunlight map keeps dark places, so that the burn-out shows the medallion a while.
+        EXPECT_GT(lit, 65536 * (index == 10 ? 5 : 7) / 10);
+        EXPECT_LT(whitened, 65536 / 50);
+    }
+}
+
+TEST_F(ResourceFileTest, EveryPictureShowsItsIntendedColours) {
+    ASSERT_EQ(reports_->size(), 9u);
+    for (const pictures::PictureReport& report : *reports_) {
+        SCOPED_TRACE(report.name);
+        EXPECT_LE(report.error.median, 5.0);
+        EXPECT_LE(report.error.p95, 12.0);
     }
 }
 
@@ -164,8 +198,9 @@ TEST_F(ResourceFileTest, BumpReliefIsASmallNonNegativeDifference) {
     int relief = 0;
     for (uint32_t i = 0; i < 42560; ++i) {
         const auto d = static_cast<uint8_t>(p1[i] - p2[i]);
-        // A difference read as negative would brighten the bump light instead of shaping it.
-        ASSERT_LT(d, 64) << "pixel " << i;
+        // The bump light adds light + relief - bias; a sum past 127 reads as negative and the
+        // pixel goes dark, so the relief keeps well below that whatever the light and bias.
+        ASSERT_LT(d, 96) << "pixel " << i;
         relief += d > 0;
     }
     EXPECT_GT(relief, 42560 / 4) << "too little of the surface carries relief";
@@ -183,7 +218,7 @@ TEST_F(ResourceFileTest, TilesMixTransparentGroundWithVisibleInk) {
 }
 
 TEST_F(ResourceFileTest, GeneratorRepeatsTheSameBytes) {
-    EXPECT_TRUE(pictures::BuildResourceFile() == *file_);
+    EXPECT_TRUE(*fresh_ == *file_);
 }
 
 } // namespace

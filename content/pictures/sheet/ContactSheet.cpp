@@ -6,6 +6,7 @@
 // The first sheet shows each resource on its own, the second a frame of each way the scenes use
 // them (lights with their trails, warps, bump light, backdrop). The captions are printed in
 // sheet order.
+#include "content/pictures/Display.h"
 #include "content/pictures/sheet/Screen.h"
 #include "display/PaletteTables.h"
 #include "effects/Blend.h"
@@ -163,19 +164,33 @@ void AddResources(Sheet& sheet) {
             sheet::ShowColours(Colours(shine.data(), 16384, 63, false), 128, 128, 270.0 / 320.0),
             std::to_string(m) + ": shade source, inverted as the show uses it");
     }
+    // Light maps as the frame shows a light that rests on each texel: the level it settles at
+    // under the decay, through the ramps. The 256x256 map repeats across the 320x133 frame,
+    // every texel on one frame pixel.
     const std::pair<int, uint8_t> maps[] = {{10, 2}, {13, 2}, {15, 3}, {17, 3}, {18, 3}};
     std::vector<uint8_t> planes(3 * 65536);
     for (const auto& [index, shift] : maps) {
         Load(planes.data(), index, shift);
-        sheet.Add(sheet::ShowColours(Tiled(Colours(planes.data(), 65536, 63 >> shift, true)), 512,
-                                     512, 1.0),
-                  std::to_string(index) + ": light map 2x2, levels stretched (shift " +
+        for (uint32_t c = 0; c < 3; ++c)
+            for (uint32_t y = 0; y < 133; ++y)
+                for (uint32_t x = 0; x < 320; ++x)
+                    orv::RgbFrame[c * 42560 + y * 320 + x] =
+                        static_cast<uint8_t>(pictures::SteadyLightLevel(
+                            planes[c * 65536 + (y & 255) * 256 + (x & 255)]));
+        std::memset(orv::OverlayLayer, 0, orv::OverlaySize);
+        sheet.Add(sheet::ShowFrame(orv::RgbFrame, orv::OverlayLayer, ShowDac()),
+                  std::to_string(index) + ": light map, settled light (shift " +
                       std::to_string(shift) + ")");
     }
+    // Pictures as the frame shows them; the dim medallion at the quarter of its level that the
+    // bump scenes add.
     for (int index : {11, 12, 19}) {
-        Load(planes.data(), index, 0, 42560);
-        sheet.Add(sheet::ShowColours(Colours(planes.data(), 42560, 63, true), 320, 133, 1.8),
-                  std::to_string(index) + ": picture");
+        Load(orv::RgbFrame, index, index == 19 ? 2 : 0, 42560);
+        if (index == 19)
+            for (uint32_t i = 0; i < 3 * 42560; ++i) orv::RgbFrame[i] >>= 2;
+        std::memset(orv::OverlayLayer, 0, orv::OverlaySize);
+        sheet.Add(sheet::ShowFrame(orv::RgbFrame, orv::OverlayLayer, ShowDac()),
+                  std::to_string(index) + ": picture on the frame");
     }
     std::vector<uint8_t> gears(65536);
     for (int i = 0; i < 65536; ++i)

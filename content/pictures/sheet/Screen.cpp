@@ -1,5 +1,7 @@
 #include "content/pictures/sheet/Screen.h"
 
+#include "content/pictures/Display.h"
+
 #include <cmath>
 
 namespace sheet {
@@ -8,13 +10,14 @@ namespace {
 
 constexpr int Scanlines = 400;
 
-// 6-bit DAC level to linear light and back to 8-bit sRGB-like code values (gamma 2.2).
+// 6-bit DAC level to linear light as a screenshot stores it, and linear light to sRGB.
 double Linear(int level) {
-    return std::pow(level / 63.0, 2.2);
+    return pictures::DacLinear(level);
 }
 uint8_t Encode(double linear) {
-    return static_cast<uint8_t>(
-        std::lround(std::pow(linear > 1.0 ? 1.0 : linear, 1.0 / 2.2) * 255.0));
+    const double l = linear > 1.0 ? 1.0 : linear;
+    const double code = l <= 0.0031308 ? 12.92 * l : 1.055 * std::pow(l, 1.0 / 2.4) - 0.055;
+    return static_cast<uint8_t>(std::lround(code * 255.0));
 }
 
 // Averages the 400 scanlines of palette indices down to 240 rows in linear light. Each row takes
