@@ -16,7 +16,6 @@
 #include "scenes/SceneFramework.h"
 #include "scenes/SceneList.h"
 #include "scenes/Segments.h"
-#include "startup/Timeline.h"
 
 namespace orv {
 

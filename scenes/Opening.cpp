@@ -11,7 +11,6 @@
 #include "scenes/SceneFramework.h"
 #include "scenes/SceneList.h"
 #include "scenes/Segments.h"
-#include "startup/Timeline.h"
 
 namespace orv {
 

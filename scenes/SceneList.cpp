@@ -1,6 +1,11 @@
 #include "scenes/SceneList.h"
 
+#include "display/Palette.h"
+
 namespace orv {
+
+Routine FrameRoutine = Segment01Frame;
+Routine PresentRoutine = CycleOverlayPalette;
 
 std::array<uint32_t, SegmentCount> TickCallCount{};
 std::array<uint32_t, SegmentCount> FrameCallCount{};

@@ -13,6 +13,10 @@ namespace orv {
 using TickHandler = void (*)();
 using Routine = void (*)();
 
+// The two slots that the main loop calls on every iteration and the tick handlers fill.
+extern Routine FrameRoutine;
+extern Routine PresentRoutine;
+
 struct Scene {
     // First Timeline entry; the segment runs up to the next row's first entry (the last one to
     // the end of the timeline).

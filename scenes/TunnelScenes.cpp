@@ -12,7 +12,6 @@
 #include "scenes/SceneFramework.h"
 #include "scenes/SceneList.h"
 #include "scenes/Segments.h"
-#include "startup/Timeline.h"
 
 namespace orv {
 

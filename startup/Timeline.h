@@ -12,9 +12,6 @@ namespace orv {
 inline constexpr uint32_t ShowEndTick = 6348;
 inline constexpr uint32_t ClosingEndTick = 6488;
 
-extern Routine FrameRoutine;
-extern Routine PresentRoutine;
-
 // First timeline entry of each segment (1-based segments; index 0 unused).
 inline constexpr std::array<uint32_t, SegmentCount + 1> SegmentFirstEntry = [] {
     std::array<uint32_t, SegmentCount + 1> first{};
