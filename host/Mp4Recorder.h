@@ -3,6 +3,8 @@
 // that they stay in step.
 #pragma once
 
+#include "machine/Vga.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,9 +16,9 @@ struct Mp4Settings {
     uint32_t sourceWidth = 320;
     uint32_t sourceHeight = 400;
     uint32_t verticalFactor = 2; // output height = sourceHeight * verticalFactor
-    // Frames per second as a fraction: the VGA's 70.086 Hz is 25175000 / (800 * 449).
-    uint32_t rateNumerator = 125875;
-    uint32_t rateDenominator = 1796;
+    // Frames per second as a fraction: the VGA's own 70.086 Hz.
+    uint32_t rateNumerator = RetraceTiming::RateNumerator;
+    uint32_t rateDenominator = RetraceTiming::RateDenominator;
     uint32_t audioRate = 48000;
 };
 

@@ -23,6 +23,9 @@ inline constexpr uint64_t DotsPerFrame = 800 * 449;
 inline constexpr uint64_t Divisor = std::gcd(PitHz * DotsPerFrame, DotClockHz);
 inline constexpr uint64_t Numerator = PitHz * DotsPerFrame / Divisor;
 inline constexpr uint64_t Denominator = DotClockHz / Divisor;
+// Retraces a second as a reduced fraction, for files that store the frame rate.
+inline constexpr uint64_t RateNumerator = DotClockHz / std::gcd(DotClockHz, DotsPerFrame);
+inline constexpr uint64_t RateDenominator = DotsPerFrame / std::gcd(DotClockHz, DotsPerFrame);
 } // namespace RetraceTiming
 
 constexpr uint64_t RetraceCycles(uint64_t n) {

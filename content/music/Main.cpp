@@ -3,19 +3,13 @@
 #include "content/music/Instruments.h"
 #include "content/music/S3mWriter.h"
 #include "content/music/Score.h"
+#include "sound/ModuleLoader.h"
 
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
-
-namespace {
-
-// The show reads exactly this many bytes from the end of its executable.
-constexpr std::size_t ModuleSize = 443896;
-
-} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -37,7 +31,7 @@ int main(int argc, char** argv) {
         }
         orv::music::Song song = orv::music::ParseScore(score.str(), names, volumes);
         std::vector<uint8_t> module = orv::music::WriteS3m({"orv", 5, 125}, song, instruments);
-        if (module.size() > ModuleSize)
+        if (module.size() > orv::orv::ModuleSize)
             throw std::runtime_error("module is " + std::to_string(module.size()) +
                                      " bytes, more than " + std::to_string(ModuleSize));
 
