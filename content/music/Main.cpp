@@ -31,9 +31,9 @@ int main(int argc, char** argv) {
         }
         orv::music::Song song = orv::music::ParseScore(score.str(), names, volumes);
         std::vector<uint8_t> module = orv::music::WriteS3m({"orv", 5, 125}, song, instruments);
-        if (module.size() > orv::orv::ModuleSize)
+        if (module.size() > orv::ModuleSize)
             throw std::runtime_error("module is " + std::to_string(module.size()) +
-                                     " bytes, more than " + std::to_string(ModuleSize));
+                                     " bytes, more than " + std::to_string(orv::ModuleSize));
 
         std::ofstream out(argv[2], std::ios::binary);
         out.write(reinterpret_cast<const char*>(module.data()),
