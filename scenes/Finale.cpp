@@ -1,12 +1,12 @@
 // Segments 17-24 and the closing: two warps turning against each other, then a warp with one
 // light, then the second light alone, with the top tiles spinning back; at the end the quads fly
 // into the depth while the light, no longer decayed, burns the picture out to white.
-#include "display/Frame.h"
 #include "display/Overlay.h"
 #include "effects/Blend.h"
 #include "effects/Light.h"
 #include "effects/Warp.h"
 #include "geometry/PictureQuad.h"
+#include "resources/Frame.h"
 #include "resources/ResourceFile.h"
 #include "resources/WorkBuffers.h"
 #include "scenes/SceneFramework.h"

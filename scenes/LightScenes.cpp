@@ -2,7 +2,6 @@
 // depth; then a dim picture under bump lighting, a second light, and a warp over the bump light
 // while the quads drift out and return as the top tiles.
 #include "display/Fade.h"
-#include "display/Frame.h"
 #include "display/Overlay.h"
 #include "display/Palette.h"
 #include "effects/Blend.h"
@@ -10,6 +9,7 @@
 #include "effects/Warp.h"
 #include "geometry/PictureQuad.h"
 #include "geometry/Trig.h"
+#include "resources/Frame.h"
 #include "resources/Picture.h"
 #include "resources/ResourceFile.h"
 #include "resources/WorkBuffers.h"

@@ -1,12 +1,12 @@
 // Segments 1-4: out of black, the top tiles slide in over a crossfade; then a moving light with
 // trails, joined by a pulsing warp.
 #include "display/Fade.h"
-#include "display/Frame.h"
 #include "display/Overlay.h"
 #include "effects/Blend.h"
 #include "effects/Light.h"
 #include "effects/Warp.h"
 #include "geometry/PictureQuad.h"
+#include "resources/Frame.h"
 #include "resources/WorkBuffers.h"
 #include "scenes/SceneFramework.h"
 #include "scenes/SceneList.h"

@@ -5,7 +5,7 @@
 // here is reset between segments: each continues from whatever the segments before it left.
 #pragma once
 
-#include "startup/Pace.h"
+#include "display/Pace.h"
 
 #include <cstdint>
 

@@ -1,13 +1,13 @@
 #include "startup/Show.h"
 
-#include "display/Frame.h"
+#include "display/Pace.h"
+#include "platform/Hardware.h"
 #include "platform/Platform.h"
-#include "platform/machine/Keyboard.h"
-#include "resources/ResourceFile.h"
+#include "resources/Frame.h"
 #include "sound/ModuleLoader.h"
 #include "sound/SoundDriver.h"
 #include "startup/Clock.h"
-#include "startup/Pace.h"
+#include "startup/ShowData.h"
 #include "startup/SoundSetup.h"
 #include "startup/Timeline.h"
 
@@ -22,16 +22,15 @@ ShowStage Stage = ShowStage::NotStarted;
 
 namespace {
 
-constexpr uint16_t KeyboardData = 0x60;
 constexpr uint8_t TextMode = 0x03;
 
-// Both loops share it: about one service call per 6.4 iterations.
+// Shared by the main and the closing loop: one sound service per 256 / 40 = 6.4 iterations.
 void PaceSoundService() {
     if (Pace(ServiceAccumulator, ServiceStep)) SoundService();
 }
 
 bool EscapeDown() {
-    return PortIn8(KeyboardData) == ScanEscape;
+    return PortIn8(KeyboardPorts::Data) == ScanEscape;
 }
 
 } // namespace
@@ -39,7 +38,7 @@ bool EscapeDown() {
 void StartShow() {
     EnableInterrupts();
     ChooseSoundCard();
-    LoadResources();
+    LoadShowData();
     LoadModule();
     std::memset(RgbFrame, 0, sizeof RgbFrame);
     std::memset(OverlayLayer, 0, sizeof OverlayLayer);

@@ -1,12 +1,13 @@
 // The frame routines' first-call set-ups: which picture goes into which buffer at which shift,
 // and that they run only once until the show is reset.
 #include "display/Fade.h"
-#include "display/Frame.h"
-#include "platform/machine/Machine.h"
+#include "machine/Machine.h"
+#include "resources/Frame.h"
 #include "resources/Picture.h"
 #include "resources/ResourceFile.h"
 #include "resources/WorkBuffers.h"
 #include "scenes/Segments.h"
+#include "startup/ShowData.h"
 #include "startup/ShowState.h"
 #include "startup/Timeline.h"
 #include "support/MachineFixture.h"
@@ -23,7 +24,7 @@ class FirstCallTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ResetShow();
-        LoadResources();
+        LoadShowData();
     }
 
     // Whether plane c of `planes` (n levels each) holds picture `resource` shifted by `shift`.

@@ -2,6 +2,7 @@
 #include "startup/Show.h"
 #include "platform/Platform.h"
 #include "startup/Clock.h"
+#include "startup/ShowTime.h"
 #include "startup/Timeline.h"
 #include "support/MachineFixture.h"
 
@@ -45,7 +46,8 @@ TEST_F(ShowTest, WholeTimelineRunsToTheSignOff) {
     EXPECT_EQ(m->vga.Mode(), 0x03);
     EXPECT_EQ(m->pit.Period(), 65536u);
     // Frames take 1/70 s each: the run draws about 70 frames per 29.85 ticks.
-    EXPECT_NEAR(static_cast<double>(m->FramesDrawn()), ClosingEndTick / TicksPerSecond * 70, 3);
+    EXPECT_NEAR(static_cast<double>(m->FramesDrawn()),
+                static_cast<double>(MicrosecondsOfTick(ClosingEndTick)) * 70 / 1e6, 3);
 }
 
 TEST_F(ShowTest, StepsOneFrameAtATimeUntilEscapeThenShutsDown) {
