@@ -2,10 +2,11 @@
 // gone on to its end, continue with the same frames as the run did. The script is played by hand
 // here, one tick then one frame, so that the virtual PC's clock does not take part; the only
 // memory of the virtual PC that the scenes write, the work buffers, is kept beside each snapshot.
-#include "display/Frame.h"
-#include "resources/ResourceFile.h"
+#include "display/Palette.h"
+#include "resources/Frame.h"
 #include "resources/WorkBuffers.h"
 #include "startup/Clock.h"
+#include "startup/ShowData.h"
 #include "startup/ShowState.h"
 #include "startup/Timeline.h"
 #include "support/MachineFixture.h"
@@ -52,7 +53,7 @@ struct Taken {
 TEST(SnapshotTest, EverySegmentStartRestoredLaterContinuesAsTheRunDid) {
     test::TestMachine m{test::ShowConfig()};
     ResetShow();
-    LoadResources();
+    LoadShowData();
     const auto workBuffers = [] {
         return std::vector<uint8_t>(LightMapA, LightMapA + WorkBuffersSize);
     };
