@@ -1,9 +1,12 @@
 // The program's outermost control flow, in pieces that a host can drive one frame at a time:
-// start-up, one iteration of the frame loop (or of the closing loop), the shutdown. With
-// startup/ShowState.h (reset and snapshots) this is all a host needs of the show.
+// start-up, one iteration of the frame loop (or of the closing loop), the shutdown. With the
+// reset and the snapshots (startup/ShowState.h) and the timeline's segments and length
+// (startup/Timeline.h: SegmentFirstEntry, SegmentOfTick, ClosingEndTick) this is all a host
+// needs of the show.
 #pragma once
 
 #include "startup/ShowState.h"
+#include "startup/Timeline.h"
 
 #include <cstdint>
 

@@ -26,7 +26,9 @@ void ResetShow();
 
 // The show's state at one moment. Pointers in it (the module image, the resources, the work
 // buffers, the mixing buffers) point into the virtual PC's memory: a snapshot is restored
-// together with a snapshot of that same virtual PC, taken at the same moment.
+// together with a snapshot of that same virtual PC, taken at the same moment. Take both between
+// two RunShowFrame calls: the virtual PC reports a drawn frame from inside the page flip, in
+// the middle of an iteration, where a restored show would not know how far it had gone.
 struct ShowSnapshot {
     std::vector<uint8_t> bytes;
 };

@@ -85,7 +85,7 @@ TEST_F(FirstCallTest, SetUpRunsOnTheFirstCallOnlyUntilAReset) {
     Segment23Frame();
     EXPECT_FALSE(Holds(LightMapB, 13, 3, MapPlaneSize)) << "the map was converted again";
     ResetShow();
-    LoadResources();
+    LoadShowData();
     Segment23Frame();
     EXPECT_TRUE(Holds(LightMapB, 13, 3, MapPlaneSize)) << "a reset show sets up again";
 

@@ -2,7 +2,7 @@
 // own row, so that the row's set-ups run on its first call, and each tick handler stores the
 // frame routine its row gives.
 #include "scenes/SceneList.h"
-#include "resources/ResourceFile.h"
+#include "startup/ShowData.h"
 #include "startup/ShowState.h"
 #include "startup/Timeline.h"
 #include "support/MachineFixture.h"
@@ -22,7 +22,7 @@ uint32_t HomeOf(Routine frame) {
 TEST(SceneListTest, EveryRoutineCountsItselfUnderItsOwnRow) {
     test::TestMachine m{test::ShowConfig()};
     ResetShow();
-    LoadResources();
+    LoadShowData();
     for (uint32_t segment = 1; segment <= SegmentCount; ++segment) {
         SCOPED_TRACE(segment);
         const Scene& scene = SceneOf(segment);

@@ -4,9 +4,9 @@
 // memory of the virtual PC that the scenes write, the work buffers, is kept beside each snapshot.
 #include "display/Palette.h"
 #include "resources/Frame.h"
-#include "resources/ResourceFile.h"
 #include "resources/WorkBuffers.h"
 #include "startup/Clock.h"
+#include "startup/ShowData.h"
 #include "startup/ShowState.h"
 #include "startup/Timeline.h"
 #include "support/MachineFixture.h"
@@ -53,7 +53,7 @@ struct Taken {
 TEST(SnapshotTest, EverySegmentStartRestoredLaterContinuesAsTheRunDid) {
     test::TestMachine m{test::ShowConfig()};
     ResetShow();
-    LoadResources();
+    LoadShowData();
     const auto workBuffers = [] {
         return std::vector<uint8_t>(LightMapA, LightMapA + WorkBuffersSize);
     };
