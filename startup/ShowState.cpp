@@ -2,8 +2,8 @@
 
 #include "display/DisplayMode.h"
 #include "display/Fade.h"
-#include "display/Frame.h"
 #include "display/Page.h"
+#include "display/Palette.h"
 #include "effects/Blend.h"
 #include "effects/Light.h"
 #include "effects/Warp.h"
@@ -13,6 +13,7 @@
 #include "geometry/TexturedTriangle.h"
 #include "geometry/Transform.h"
 #include "geometry/TriangleInput.h"
+#include "resources/Frame.h"
 #include "resources/Picture.h"
 #include "resources/ResourceFile.h"
 #include "resources/WorkBuffers.h"
