@@ -8,7 +8,6 @@
 // sheet order.
 #include "content/pictures/Display.h"
 #include "content/pictures/sheet/Screen.h"
-#include "display/Frame.h"
 #include "display/PaletteTables.h"
 #include "effects/Blend.h"
 #include "effects/Light.h"
@@ -17,6 +16,7 @@
 #include "geometry/PictureQuad.h"
 #include "geometry/Transform.h"
 #include "geometry/Trig.h"
+#include "resources/Frame.h"
 #include "resources/Picture.h"
 #include "resources/ResourceFile.h"
 #include "resources/WorkBuffers.h"
