@@ -165,6 +165,7 @@ class Bench {
     void RenderModule() {
         Row row{"render 8-channel module", "", "", {}, "x faster than openmpt123 (CPU), goal 3"};
         const std::string module = build_ + "/bench-eight-channels.s3m";
+        // openmpt123 renders to a file beside its input: a copy in the temporary folder.
         const std::string copy = (temp_ / "module.s3m").string();
         if (!fs::exists(module) || fs::copy_file(module, copy) == false)
             return rows_.push_back(row);
@@ -172,7 +173,7 @@ class Bench {
         for (int i = 0; i < runs_; ++i) {
             const Usage o = Run({orv_, "--sound", "sb", "--render-module", module, "--wav",
                                  (temp_ / "render.wav").string()});
-            const Usage m = Run({"openmpt123", "--batch", "--force", "--samplerate", "22222",
+            const Usage m = Run({"openmpt123", "--render", "--force", "--samplerate", "22222",
                                  "--channels", "1", "--no-float", "--filter", "1", copy});
             if (!o.ok || !m.ok) return rows_.push_back(row);
             ours.push_back(o.cpu);
