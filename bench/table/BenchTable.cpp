@@ -206,16 +206,20 @@ class Bench {
         const std::string wav = (temp_ / "show.wav").string();
         std::vector<double> showWall, recordWall;
         for (int i = 0; i < runs_; ++i) {
-            const Usage s =
-                Run({orv_, "--headless", "--deterministic", "--sound", "gus", "--wav", wav});
+            std::vector<std::string> showArgs = {
+                orv_, "--headless", "--deterministic", "--sound", "gus", "--wav", wav};
+            showArgs.insert(showArgs.end(), part.begin(), part.end());
+            const Usage s = Run(showArgs);
             const double seconds = WavSeconds(wav);
             if (!s.ok || seconds <= 0) break;
             show.ratios.push_back(seconds / s.wall);
             showMemory.ratios.push_back(s.peakMb / 48);
             showWall.push_back(s.wall);
             show.yardstick = Format("show %.1f s", seconds);
-            const Usage r = Run(
-                {orv_, "--headless", "--sound", "gus", "--record", (temp_ / "show.mp4").string()});
+            std::vector<std::string> recordArgs = {
+                orv_, "--headless", "--sound", "gus", "--record", (temp_ / "show.mp4").string()};
+            recordArgs.insert(recordArgs.end(), part.begin(), part.end());
+            const Usage r = Run(recordArgs);
             if (!r.ok) break;
             record.ratios.push_back(seconds / r.wall);
             recordMemory.ratios.push_back(r.peakMb / 128);
