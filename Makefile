@@ -37,8 +37,12 @@ sanitize: deps
 	@cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
 	@scripts/run-every-card $(SANITIZE_BUILD)
 
+# One table of figures, each a ratio to a yardstick measured beside it in the same run, BENCH_RUNS
+# runs each, over the whole show or its first BENCH_SHOW_SECONDS. The Google Benchmark programs
+# behind some of the figures are $(BUILD)/bench/bench_*.
+BENCH_RUNS ?= 3
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do $$b; done
+	@$(BUILD)/bench/table/orv-bench-table $(BUILD) $(BENCH_RUNS) $(BENCH_SHOW_SECONDS)
 
 # Builds the fuzz targets with clang and runs each for FUZZ_SECONDS on its seed corpus.
 FUZZ_SECONDS ?= 60

@@ -1,21 +1,25 @@
+// The recorder module: the one part of orv that links FFmpeg.
 #include "host/Mp4Recorder.h"
+#include "host/Resampler.h"
+#include "host/YuvPicture.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
 }
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace orv {
 
-struct Mp4Recorder::Impl {
+namespace {
+
+struct Encoder {
     Mp4Settings settings;
     uint32_t width = 0, height = 0;
     AVFormatContext* format = nullptr;
@@ -26,21 +30,16 @@ struct Mp4Recorder::Impl {
     AVPacket* packet = nullptr;
     AVFrame* videoFrame = nullptr;
     AVFrame* audioFrame = nullptr;
-    SwsContext* widen = nullptr; // horizontal scaling only: scanlines stay scanlines
-    SwsContext* toYuv = nullptr;
-    std::vector<uint8_t> wide, tall;
     int64_t videoPts = 0;
-    SwrContext* resampler = nullptr;
-    uint32_t resamplerRate = 0;
+    // The same resampler as the WAV file and the audio device: what is recorded is what is heard.
+    Resampler resampler{48000};
+    std::vector<int16_t> resampled;
     std::vector<float> pending[2]; // resampled, not yet encoded
     int64_t audioPts = 0;
     bool finished = false;
 
-    ~Impl() {
+    ~Encoder() {
         if (!finished && format) Finish();
-        sws_freeContext(widen);
-        sws_freeContext(toYuv);
-        swr_free(&resampler);
         av_frame_free(&videoFrame);
         av_frame_free(&audioFrame);
         av_packet_free(&packet);
@@ -83,40 +82,18 @@ struct Mp4Recorder::Impl {
         return true;
     }
 
-    // Moves everything the resampler still holds into `pending`.
-    bool Resample(const int16_t* input, uint32_t frames) {
-        int room = swr_get_out_samples(resampler, static_cast<int>(frames));
-        if (room < 0) return false;
-        std::vector<float> left(static_cast<size_t>(room) + 16), right(left.size());
-        uint8_t* out[2] = {reinterpret_cast<uint8_t*>(left.data()),
-                           reinterpret_cast<uint8_t*>(right.data())};
-        const uint8_t* in[1] = {reinterpret_cast<const uint8_t*>(input)};
-        int got = swr_convert(resampler, out, static_cast<int>(left.size()), input ? in : nullptr,
-                              static_cast<int>(frames));
-        if (got < 0) return false;
-        pending[0].insert(pending[0].end(), left.begin(), left.begin() + got);
-        pending[1].insert(pending[1].end(), right.begin(), right.begin() + got);
-        return true;
-    }
-
-    bool UseRate(uint32_t rate) {
-        if (resampler && rate == resamplerRate) return true;
-        if (resampler && !Resample(nullptr, 0)) return false;
-        swr_free(&resampler);
-        AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-        if (swr_alloc_set_opts2(&resampler, &stereo, AV_SAMPLE_FMT_FLTP,
-                                static_cast<int>(settings.audioRate), &stereo, AV_SAMPLE_FMT_S16,
-                                static_cast<int>(rate), 0, nullptr) < 0 ||
-            swr_init(resampler) < 0)
-            return false;
-        resamplerRate = rate;
-        return true;
+    void Resample(const int16_t* input, uint32_t frames, uint32_t rate) {
+        resampled.clear();
+        resampler.Convert(input, frames, rate, resampled);
+        for (size_t i = 0; i < resampled.size(); i += 2) {
+            pending[0].push_back(resampled[i] / 32768.0f);
+            pending[1].push_back(resampled[i + 1] / 32768.0f);
+        }
     }
 
     bool Finish() {
         finished = true;
         bool ok = true;
-        if (resampler) ok = Resample(nullptr, 0) && ok;
         // A silent or short sound track is padded to the length of the picture.
         int64_t videoSamples = av_rescale_q(videoPts, video->time_base,
                                             AVRational{1, static_cast<int>(settings.audioRate)});
@@ -133,8 +110,6 @@ struct Mp4Recorder::Impl {
     }
 };
 
-namespace {
-
 AVCodecContext* OpenVideo(const Mp4Settings& s, uint32_t width, uint32_t height,
                           bool globalHeader) {
     const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
@@ -148,7 +123,13 @@ AVCodecContext* OpenVideo(const Mp4Settings& s, uint32_t width, uint32_t height,
     c->framerate =
         AVRational{static_cast<int>(s.rateNumerator), static_cast<int>(s.rateDenominator)};
     c->pix_fmt = AV_PIX_FMT_YUV420P;
-    c->gop_size = 140; // a key frame every two seconds keeps seeking quick
+    SampleAspectFor43(width, height, c->sample_aspect_ratio.num, c->sample_aspect_ratio.den);
+    c->colorspace = AVCOL_SPC_SMPTE170M;
+    c->color_primaries = AVCOL_PRI_SMPTE170M;
+    c->color_trc = AVCOL_TRC_SMPTE170M;
+    c->color_range = AVCOL_RANGE_MPEG;
+    c->thread_count = 0; // as many as the machine has: recording is faster than real time
+    c->gop_size = 140;   // a key frame every two seconds keeps seeking quick
     if (globalHeader) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     // Alternating red, green and blue scanlines are fine detail: a low CRF keeps them apart.
     av_opt_set(c->priv_data, "preset", "veryfast", 0);
@@ -171,15 +152,14 @@ AVCodecContext* OpenAudio(const Mp4Settings& s, bool globalHeader) {
     return c;
 }
 
-} // namespace
-
-std::unique_ptr<Mp4Recorder> Mp4Recorder::Open(const Mp4Settings& settings, std::string& error) {
+std::unique_ptr<Encoder> OpenEncoder(const Mp4Settings& settings, std::string& error) {
     av_log_set_level(AV_LOG_ERROR); // the encoders' statistics are not for the user's terminal
-    auto impl = std::make_unique<Impl>();
-    Impl& r = *impl;
+    auto impl = std::make_unique<Encoder>();
+    Encoder& r = *impl;
     r.settings = settings;
+    r.resampler = Resampler(settings.audioRate);
     r.height = settings.sourceHeight * settings.verticalFactor;
-    r.width = (r.height * 4 / 3 + 1) & ~1u;
+    r.width = settings.sourceWidth * settings.verticalFactor;
 
     if (avformat_alloc_output_context2(&r.format, nullptr, "mp4", settings.path.c_str()) < 0) {
         error = "cannot make an MP4 file";
@@ -198,6 +178,7 @@ std::unique_ptr<Mp4Recorder> Mp4Recorder::Open(const Mp4Settings& settings, std:
     avcodec_parameters_from_context(r.audioStream->codecpar, r.audio);
     r.videoStream->time_base = r.video->time_base;
     r.videoStream->avg_frame_rate = r.video->framerate;
+    r.videoStream->sample_aspect_ratio = r.video->sample_aspect_ratio;
     r.audioStream->time_base = r.audio->time_base;
     if (avio_open(&r.format->pb, settings.path.c_str(), AVIO_FLAG_WRITE) < 0) {
         error = "cannot write " + settings.path;
@@ -226,54 +207,46 @@ std::unique_ptr<Mp4Recorder> Mp4Recorder::Open(const Mp4Settings& settings, std:
         error = "out of memory";
         return nullptr;
     }
-    int sw = static_cast<int>(settings.sourceWidth), sh = static_cast<int>(settings.sourceHeight);
-    int w = static_cast<int>(r.width), h = static_cast<int>(r.height);
-    r.widen = sws_getContext(sw, sh, AV_PIX_FMT_RGB24, w, sh, AV_PIX_FMT_RGB24, SWS_BICUBIC,
-                             nullptr, nullptr, nullptr);
-    r.toYuv = sws_getContext(w, h, AV_PIX_FMT_RGB24, w, h, AV_PIX_FMT_YUV420P,
-                             SWS_POINT | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
-    r.wide.resize(static_cast<size_t>(w) * static_cast<size_t>(sh) * 3);
-    r.tall.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
-    return std::unique_ptr<Mp4Recorder>(new Mp4Recorder(std::move(impl)));
+    return impl;
 }
 
-Mp4Recorder::Mp4Recorder(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-Mp4Recorder::~Mp4Recorder() = default;
+class FfmpegRecorder final : public Mp4Recorder {
+  public:
+    explicit FfmpegRecorder(std::unique_ptr<Encoder> encoder) : r_(std::move(encoder)) {}
 
-uint32_t Mp4Recorder::Width() const {
-    return impl_->width;
-}
-uint32_t Mp4Recorder::Height() const {
-    return impl_->height;
-}
+    uint32_t Width() const override { return r_->width; }
+    uint32_t Height() const override { return r_->height; }
+    bool AddFrame(const uint8_t* rgb) override;
+    bool AddAudio(const int16_t* interleaved, uint32_t frames, uint32_t rate) override;
+    bool Finish() override { return r_->finished || r_->Finish(); }
 
-bool Mp4Recorder::AddFrame(const uint8_t* rgb) {
-    Impl& r = *impl_;
-    const int sourceStride = static_cast<int>(r.settings.sourceWidth * 3);
-    const int wideStride = static_cast<int>(r.width * 3);
-    uint8_t* wide[1] = {r.wide.data()};
-    sws_scale(r.widen, &rgb, &sourceStride, 0, static_cast<int>(r.settings.sourceHeight), wide,
-              &wideStride);
-    for (uint32_t y = 0; y < r.height; ++y)
-        std::memcpy(&r.tall[static_cast<size_t>(y) * r.width * 3],
-                    &r.wide[static_cast<size_t>(y / r.settings.verticalFactor) * r.width * 3],
-                    r.width * 3);
+  private:
+    std::unique_ptr<Encoder> r_;
+};
+
+bool FfmpegRecorder::AddFrame(const uint8_t* rgb) {
+    Encoder& r = *r_;
     if (av_frame_make_writable(r.videoFrame) < 0) return false;
-    const uint8_t* tall[1] = {r.tall.data()};
-    sws_scale(r.toYuv, tall, &wideStride, 0, static_cast<int>(r.height), r.videoFrame->data,
-              r.videoFrame->linesize);
+    const AVFrame& f = *r.videoFrame;
+    RgbToYuv420(rgb, r.settings.sourceWidth, r.settings.sourceHeight, r.settings.verticalFactor,
+                {{f.data[0], f.data[1], f.data[2]}, {f.linesize[0], f.linesize[1], f.linesize[2]}});
     r.videoFrame->pts = r.videoPts++;
     return r.Encode(r.video, r.videoStream, r.videoFrame);
 }
 
-bool Mp4Recorder::AddAudio(const int16_t* interleaved, uint32_t frames, uint32_t rate) {
-    Impl& r = *impl_;
+bool FfmpegRecorder::AddAudio(const int16_t* interleaved, uint32_t frames, uint32_t rate) {
     if (frames == 0) return true;
-    return r.UseRate(rate) && r.Resample(interleaved, frames) && r.EncodePendingAudio(false);
+    r_->Resample(interleaved, frames, rate);
+    return r_->EncodePendingAudio(false);
 }
 
-bool Mp4Recorder::Finish() {
-    return impl_->finished || impl_->Finish();
-}
+} // namespace
 
 } // namespace orv
+
+extern "C" __attribute__((visibility("default"))) orv::Mp4Recorder*
+orv_open_mp4_recorder(const orv::Mp4Settings& settings, std::string& error) {
+    static_assert(std::is_same_v<decltype(orv_open_mp4_recorder), orv::OpenRecorderFunction>);
+    auto encoder = orv::OpenEncoder(settings, error);
+    return encoder ? new orv::FfmpegRecorder(std::move(encoder)) : nullptr;
+}

@@ -1,6 +1,9 @@
-// Writes the show to an MP4 file: H.264 video of the retrace images, scaled to 4:3 with every
-// scanline repeated a whole number of times, and AAC stereo sound, both timed in virtual time so
-// that they stay in step.
+// Writes the show to an MP4 file: H.264 video of the retrace images, every pixel stored as
+// verticalFactor x verticalFactor samples and shown at 4:3 through the sample aspect ratio, and AAC
+// stereo sound, both timed in virtual time so that they stay in step.
+//
+// The encoder lives in a module beside the program (orv-recorder.so), loaded only when a recording
+// is asked for: FFmpeg's libraries then cost nothing on every other start.
 #pragma once
 
 #include "machine/Vga.h"
@@ -24,27 +27,33 @@ struct Mp4Settings {
 
 class Mp4Recorder {
   public:
-    // Returns nullptr and sets `error` when the file or the encoders cannot be opened.
+    // Loads the recorder module from beside the running program and opens `settings.path`.
+    // Returns nullptr and sets `error` (one line) when the module, the file or the encoders
+    // cannot be opened.
     static std::unique_ptr<Mp4Recorder> Open(const Mp4Settings& settings, std::string& error);
-    ~Mp4Recorder();
-    Mp4Recorder(const Mp4Recorder&) = delete;
-    Mp4Recorder& operator=(const Mp4Recorder&) = delete;
+    // The same with the module at `modulePath`.
+    static std::unique_ptr<Mp4Recorder> Open(const Mp4Settings& settings,
+                                             const std::string& modulePath, std::string& error);
+    // Where Open looks for the module: beside the running program.
+    static std::string ModulePath();
 
-    uint32_t Width() const;
-    uint32_t Height() const;
+    virtual ~Mp4Recorder() = default;
+
+    virtual uint32_t Width() const = 0;
+    virtual uint32_t Height() const = 0;
 
     // One retrace image: sourceWidth x sourceHeight pixels of 8-bit R, G, B.
-    bool AddFrame(const uint8_t* rgb);
+    virtual bool AddFrame(const uint8_t* rgb) = 0;
     // Stereo frames (left, right interleaved) produced at `rate` frames a second.
-    bool AddAudio(const int16_t* interleaved, uint32_t frames, uint32_t rate);
+    virtual bool AddAudio(const int16_t* interleaved, uint32_t frames, uint32_t rate) = 0;
     // Flushes the encoders and writes the index; the file is complete afterwards.
-    bool Finish();
-
-    struct Impl;
-
-  private:
-    explicit Mp4Recorder(std::unique_ptr<Impl> impl);
-    std::unique_ptr<Impl> impl_;
+    virtual bool Finish() = 0;
 };
+
+// The module's one entry point, looked up by the name RecorderEntryPoint: a new recorder the
+// caller owns, or nullptr with `error` set.
+using OpenRecorderFunction = Mp4Recorder*(const Mp4Settings& settings, std::string& error);
+inline constexpr const char* RecorderEntryPoint = "orv_open_mp4_recorder";
+inline constexpr const char* RecorderModuleName = "orv-recorder.so";
 
 } // namespace orv

@@ -1,57 +1,56 @@
 #include "host/Png.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavutil/frame.h>
-}
+#include <zlib.h>
 
-#include <cstring>
 #include <fstream>
-#include <memory>
 
 namespace orv {
 
 namespace {
 
-struct CodecContextFree {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameFree {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketFree {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
+void PutBigEndian(std::vector<uint8_t>& out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+void PutChunk(std::vector<uint8_t>& png, const char type[4], const std::vector<uint8_t>& data) {
+    PutBigEndian(png, static_cast<uint32_t>(data.size()));
+    size_t typeAt = png.size();
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), data.begin(), data.end());
+    uLong crc = crc32(0, png.data() + typeAt, static_cast<uInt>(png.size() - typeAt));
+    PutBigEndian(png, static_cast<uint32_t>(crc));
+}
 
 } // namespace
 
 std::string EncodePng(const uint8_t* rgb, uint32_t width, uint32_t height,
                       std::vector<uint8_t>& png) {
-    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_PNG);
-    if (!codec) return "this FFmpeg has no PNG encoder";
-    std::unique_ptr<AVCodecContext, CodecContextFree> context(avcodec_alloc_context3(codec));
-    std::unique_ptr<AVFrame, FrameFree> frame(av_frame_alloc());
-    std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
-    if (!context || !frame || !packet) return "out of memory";
-    context->width = static_cast<int>(width);
-    context->height = static_cast<int>(height);
-    context->pix_fmt = AV_PIX_FMT_RGB24;
-    context->time_base = {1, 1};
-    if (avcodec_open2(context.get(), codec, nullptr) < 0) return "the PNG encoder did not open";
+    if (width == 0 || height == 0) return "a picture without pixels";
+    // Every row starts with filter type 0: the pictures are small and zlib finds the repeats.
+    const size_t rowBytes = size_t{width} * 3;
+    std::vector<uint8_t> raw;
+    raw.reserve((rowBytes + 1) * height);
+    for (uint32_t y = 0; y < height; ++y) {
+        raw.push_back(0);
+        raw.insert(raw.end(), rgb + y * rowBytes, rgb + (y + 1) * rowBytes);
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<uint8_t> packed(packedSize);
+    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()),
+                  Z_DEFAULT_COMPRESSION) != Z_OK)
+        return "the PNG compressor failed";
+    packed.resize(packedSize);
 
-    frame->format = AV_PIX_FMT_RGB24;
-    frame->width = context->width;
-    frame->height = context->height;
-    if (av_frame_get_buffer(frame.get(), 0) < 0) return "out of memory";
-    for (uint32_t y = 0; y < height; ++y)
-        std::memcpy(frame->data[0] + y * static_cast<size_t>(frame->linesize[0]),
-                    rgb + y * width * 3, width * 3);
-
-    if (avcodec_send_frame(context.get(), frame.get()) < 0 ||
-        avcodec_send_frame(context.get(), nullptr) < 0 ||
-        avcodec_receive_packet(context.get(), packet.get()) < 0)
-        return "the PNG encoder failed";
-    png.assign(packet->data, packet->data + packet->size);
+    std::vector<uint8_t> header;
+    PutBigEndian(header, width);
+    PutBigEndian(header, height);
+    header.insert(header.end(), {8, 2, 0, 0, 0}); // 8 bits, RGB, deflate, adaptive, no interlace
+    static constexpr uint8_t Signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    png.assign(std::begin(Signature), std::end(Signature));
+    PutChunk(png, "IHDR", header);
+    PutChunk(png, "IDAT", packed);
+    PutChunk(png, "IEND", {});
     return {};
 }
 

@@ -1,4 +1,4 @@
-// PNG files of RGB pictures, through FFmpeg's PNG encoder.
+// PNG files of RGB pictures, compressed with zlib.
 #pragma once
 
 #include <cstdint>

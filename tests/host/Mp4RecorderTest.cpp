@@ -9,19 +9,22 @@ extern "C" {
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 #include <vector>
 
 namespace orv {
 namespace {
 
+const std::string ModulePath = std::string(ORV_BINARY_DIR) + "/" + RecorderModuleName;
+
 TEST(Mp4Recorder, WritesScaledVideoAndSoundOfEqualLength) {
     auto path = std::filesystem::temp_directory_path() /
                 ("orv-recorder-test-" + std::to_string(getpid()) + ".mp4");
     std::string error;
-    auto recorder = Mp4Recorder::Open({.path = path.string()}, error);
+    auto recorder = Mp4Recorder::Open({.path = path.string()}, ModulePath, error);
     ASSERT_TRUE(recorder) << error;
-    EXPECT_EQ(recorder->Width(), 1066u);
+    EXPECT_EQ(recorder->Width(), 640u);
     EXPECT_EQ(recorder->Height(), 800u);
 
     std::vector<uint8_t> image(320 * 400 * 3);
@@ -46,8 +49,10 @@ TEST(Mp4Recorder, WritesScaledVideoAndSoundOfEqualLength) {
     const AVStream* video = format->streams[0];
     const AVStream* audio = format->streams[1];
     EXPECT_EQ(video->codecpar->codec_id, AV_CODEC_ID_H264);
-    EXPECT_EQ(video->codecpar->width, 1066);
+    EXPECT_EQ(video->codecpar->width, 640);
     EXPECT_EQ(video->codecpar->height, 800);
+    // Shown at 4:3, every VGA pixel 2 x 2 samples.
+    EXPECT_EQ(av_cmp_q(video->codecpar->sample_aspect_ratio, AVRational{5, 3}), 0);
     EXPECT_NEAR(av_q2d(video->avg_frame_rate), 70.086, 0.001);
     EXPECT_EQ(audio->codecpar->codec_id, AV_CODEC_ID_AAC);
     EXPECT_EQ(audio->codecpar->ch_layout.nb_channels, 2);
@@ -57,6 +62,23 @@ TEST(Mp4Recorder, WritesScaledVideoAndSoundOfEqualLength) {
     EXPECT_NEAR(audioSeconds, videoSeconds, 0.05) << "the short sound track is padded";
     avformat_close_input(&format);
     std::filesystem::remove(path);
+}
+
+TEST(Mp4Recorder, AModuleThatCannotBeLoadedIsReportedOnOneLine) {
+    const auto path = std::filesystem::temp_directory_path() / "orv-recorder-test-none.mp4";
+    // A file that is not a shared library, and one that is but holds no recorder.
+    const auto bogus = std::filesystem::temp_directory_path() /
+                       ("orv-recorder-test-" + std::to_string(getpid()) + ".so");
+    std::ofstream(bogus) << "not a library";
+    for (const std::string& module :
+         {std::string("/nonexistent/orv-recorder.so"), bogus.string(), std::string("libz.so.1")}) {
+        std::string error;
+        EXPECT_FALSE(Mp4Recorder::Open({.path = path.string()}, module, error)) << module;
+        EXPECT_NE(error.find(module.substr(module.rfind('/') + 1)), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+    std::filesystem::remove(bogus);
 }
 
 } // namespace

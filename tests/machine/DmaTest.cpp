@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace orv {
@@ -81,6 +82,32 @@ TEST(Dma, AddressWrapsInsideItsPageAndMemoryAboveOneMegabyteFloats) {
     ProgramChannel1(0xFF0000, 9, 0x59);
     m->dma.Transfer(1, got, 2);
     EXPECT_EQ(got[0], 0xFF);
+}
+
+TEST(Dma, CountingDownWrapsInsideItsPageAndAutoInitialises) {
+    test::TestMachine m;
+    const uint8_t bytes[4] = {0xA1, 0xA0, 0xBF, 0xBE};
+    const uint32_t at[4] = {0x10001, 0x10000, 0x1FFFF, 0x1FFFE};
+    for (int i = 0; i < 4; ++i) m->memory.Physical(at[i])[0] = bytes[i];
+    ProgramChannel1(0x10001, 3, 0x79); // decrement, autoinitialise, memory to device
+    uint8_t got[6] = {};
+    EXPECT_EQ(m->dma.Transfer(1, got, 6), 6u);
+    const uint8_t expected[6] = {0xA1, 0xA0, 0xBF, 0xBE, 0xA1, 0xA0};
+    EXPECT_TRUE(std::equal(got, got + 6, expected));
+    EXPECT_EQ(CurrentAddress(), 0xFFFF);
+    EXPECT_EQ(PortIn8(0x08) & 0x02, 0x02);
+}
+
+TEST(Dma, AVerifyTransferMovesTheAddressButHandsOverTheFloatingBus) {
+    test::TestMachine m;
+    ConventionalBlock block = AllocConventional(256);
+    block.data[0] = 0x12;
+    ProgramChannel1(block.physical, 99, 0x51);
+    uint8_t got[3] = {};
+    EXPECT_EQ(m->dma.Transfer(1, got, 3), 3u);
+    EXPECT_EQ(got[0], 0xFF);
+    EXPECT_EQ(got[2], 0xFF);
+    EXPECT_EQ(CurrentAddress(), static_cast<uint16_t>(block.physical + 3));
 }
 
 } // namespace

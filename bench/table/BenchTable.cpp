@@ -1,0 +1,333 @@
+// The figures that say how fast and how small orv is, each beside a yardstick measured in the same
+// run, so that a busy machine weighs on both alike: start-up against /bin/true, module rendering
+// against openmpt123, the show and its recording against real time, the window's share of a core,
+// each pixel effect against a copy of the same bytes. Every figure is the median of its runs, with
+// the lowest and highest ratio beside it.
+//
+// Usage: orv-bench-table BUILD_DIR [RUNS [SHOW_SECONDS]]; without SHOW_SECONDS the whole show.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Usage {
+    double wall = 0;   // seconds
+    double cpu = 0;    // seconds of user and system time, every thread
+    double peakMb = 0; // peak resident memory
+    bool ok = false;
+};
+
+double Seconds(const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+}
+
+pid_t Start(const std::vector<std::string>& args, const std::string& output,
+            const std::vector<std::string>& environment = {}) {
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(out, 1);
+    dup2(null, 2);
+    for (const auto& variable : environment) putenv(const_cast<char*>(variable.c_str()));
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+}
+
+Usage Run(const std::vector<std::string>& args, const std::string& output = "/dev/null") {
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = Start(args, output);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    Usage u;
+    u.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    u.cpu = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+    u.peakMb = static_cast<double>(usage.ru_maxrss) / 1024;
+    u.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!u.ok) {
+        std::string command;
+        for (const auto& a : args) command += a + " ";
+        std::fprintf(stderr, "bench: failed: %s\n", command.c_str());
+    }
+    return u;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+struct Row {
+    std::string figure, ours, yardstick;
+    std::vector<double> ratios;
+    std::string meaning; // what the ratio says, and the goal where there is one
+};
+
+std::string Format(const char* format, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+void Print(const std::vector<Row>& rows) {
+    std::printf("%-34s %-12s %-24s %8s %15s %5s  %s\n", "figure", "orv", "yardstick", "ratio",
+                "lowest-highest", "runs", "");
+    for (const Row& r : rows) {
+        if (r.ratios.empty()) {
+            std::printf("%-34s %-12s %-24s %8s %15s %5s  %s\n", r.figure.c_str(), "-", "-", "-",
+                        "-", "0", r.meaning.c_str());
+            continue;
+        }
+        const auto [low, high] = std::minmax_element(r.ratios.begin(), r.ratios.end());
+        const std::string spread = Format("%.2f", *low) + "-" + Format("%.2f", *high);
+        std::printf("%-34s %-12s %-24s %8.2f %15s %5zu  %s\n", r.figure.c_str(), r.ours.c_str(),
+                    r.yardstick.c_str(), Median(r.ratios), spread.c_str(), r.ratios.size(),
+                    r.meaning.c_str());
+    }
+}
+
+// The length in seconds of a PCM WAV file, from its header.
+double WavSeconds(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::vector<char> header(44);
+    if (!file.read(header.data(), 44)) return 0;
+    auto word = [&](size_t at) {
+        return static_cast<uint32_t>(static_cast<uint8_t>(header[at]) |
+                                     static_cast<uint8_t>(header[at + 1]) << 8 |
+                                     static_cast<uint8_t>(header[at + 2]) << 16 |
+                                     static_cast<uint8_t>(header[at + 3]) << 24);
+    };
+    const uint32_t byteRate = word(28);
+    return byteRate ? static_cast<double>(fs::file_size(path) - 44) / byteRate : 0;
+}
+
+// CPU seconds a process has used so far, from /proc/PID/stat.
+double ProcessCpu(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i == 14 || i == 15) ticks += std::stod(field); // utime, stime
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+class Bench {
+  public:
+    Bench(std::string build, int runs, std::string showSeconds)
+        : build_(std::move(build)), orv_(build_ + "/orv"), runs_(runs),
+          showSeconds_(std::move(showSeconds)),
+          temp_(fs::temp_directory_path() / ("orv-bench-" + std::to_string(getpid()))) {
+        fs::create_directories(temp_);
+    }
+    ~Bench() { fs::remove_all(temp_); }
+
+    void StartUp() {
+        Row row{"start-up: orv --version", "", "", {}, "x /bin/true (wall time)"};
+        std::vector<double> ours, yardstick;
+        for (int i = 0; i < 10 * runs_; ++i) {
+            const Usage t = Run({"/bin/true"});
+            const Usage o = Run({orv_, "--version"});
+            if (!o.ok) return rows_.push_back(row);
+            ours.push_back(o.wall);
+            yardstick.push_back(t.wall);
+            row.ratios.push_back(o.wall / t.wall);
+        }
+        row.ours = Format("%.1f ms", Median(ours) * 1000);
+        row.yardstick = "/bin/true " + Format("%.1f ms", Median(yardstick) * 1000);
+        rows_.push_back(row);
+    }
+
+    void RenderModule() {
+        Row row{"render 8-channel module", "", "", {}, "x faster than openmpt123 (CPU), goal 3"};
+        const std::string module = build_ + "/bench-eight-channels.s3m";
+        // openmpt123 renders to a file beside its input: a copy in the temporary folder.
+        const std::string copy = (temp_ / "module.s3m").string();
+        if (!fs::exists(module) || fs::copy_file(module, copy) == false)
+            return rows_.push_back(row);
+        std::vector<double> ours, yardstick;
+        for (int i = 0; i < runs_; ++i) {
+            const Usage o = Run({orv_, "--sound", "sb", "--render-module", module, "--wav",
+                                 (temp_ / "render.wav").string()});
+            const Usage m = Run({"openmpt123", "--render", "--force", "--samplerate", "22222",
+                                 "--channels", "1", "--no-float", "--filter", "1", copy});
+            if (!o.ok || !m.ok) return rows_.push_back(row);
+            ours.push_back(o.cpu);
+            yardstick.push_back(m.cpu);
+            row.ratios.push_back(m.cpu / o.cpu);
+        }
+        const double seconds = WavSeconds((temp_ / "render.wav").string());
+        row.figure += Format(" (%.0f s)", seconds);
+        row.ours = Format("%.2f s", Median(ours));
+        row.yardstick = "openmpt123 " + Format("%.2f s", Median(yardstick));
+        rows_.push_back(row);
+    }
+
+    // The whole show headless and deterministic, then recorded; both against the show's length.
+    void Show() {
+        std::vector<std::string> part;
+        if (!showSeconds_.empty()) part = {"--seconds", showSeconds_};
+        Row show{showSeconds_.empty() ? "whole show, headless" : "show, headless",
+                 "",
+                 "",
+                 {},
+                 "x real time (wall), goal 150"};
+        Row showMemory{"  peak memory, headless", "", "48 MB", {}, "of the limit"};
+        Row record{showSeconds_.empty() ? "whole show, recorded" : "show, recorded",
+                   "",
+                   "",
+                   {},
+                   "x real time (wall), goal 3"};
+        Row recordMemory{"  peak memory, recording", "", "128 MB", {}, "of the limit"};
+        const std::string wav = (temp_ / "show.wav").string();
+        std::vector<double> showWall, recordWall;
+        for (int i = 0; i < runs_; ++i) {
+            std::vector<std::string> showArgs = {
+                orv_, "--headless", "--deterministic", "--sound", "gus", "--wav", wav};
+            showArgs.insert(showArgs.end(), part.begin(), part.end());
+            const Usage s = Run(showArgs);
+            const double seconds = WavSeconds(wav);
+            if (!s.ok || seconds <= 0) break;
+            show.ratios.push_back(seconds / s.wall);
+            showMemory.ratios.push_back(s.peakMb / 48);
+            showWall.push_back(s.wall);
+            show.yardstick = Format("show %.1f s", seconds);
+            std::vector<std::string> recordArgs = {
+                orv_, "--headless", "--sound", "gus", "--record", (temp_ / "show.mp4").string()};
+            recordArgs.insert(recordArgs.end(), part.begin(), part.end());
+            const Usage r = Run(recordArgs);
+            if (!r.ok) break;
+            record.ratios.push_back(seconds / r.wall);
+            recordMemory.ratios.push_back(r.peakMb / 128);
+            recordWall.push_back(r.wall);
+            record.yardstick = show.yardstick;
+            showMemory.ours = Format("%.1f MB", s.peakMb);
+            recordMemory.ours = Format("%.1f MB", r.peakMb);
+        }
+        show.ours = Format("%.2f s", Median(showWall));
+        record.ours = Format("%.2f s", Median(recordWall));
+        rows_.insert(rows_.end(), {show, showMemory, record, recordMemory});
+    }
+
+    // The window at the display's rate on a virtual X server: its share of one core over 20 s.
+    void Window() {
+        Row row{"window at 70 fps under Xvfb", "", "one core", {}, "of one core, goal 0.10"};
+        const std::string display = ":" + std::to_string(90 + getpid() % 100);
+        const pid_t server = Start(
+            {"Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, "/dev/null");
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        for (int i = 0; i < runs_; ++i) {
+            const pid_t orv = Start({orv_, "--sound", "none"}, "/dev/null", {"DISPLAY=" + display});
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+            const double before = ProcessCpu(orv);
+            const auto start = std::chrono::steady_clock::now();
+            std::this_thread::sleep_for(std::chrono::seconds(20));
+            const double used = ProcessCpu(orv) - before;
+            const double wall =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            int status = 0;
+            const bool running = waitpid(orv, &status, WNOHANG) == 0;
+            kill(orv, SIGTERM);
+            waitpid(orv, &status, 0);
+            if (!running) break;
+            row.ratios.push_back(used / wall);
+            row.ours = Format("%.1f%% of a core", 100 * used / wall);
+        }
+        kill(server, SIGTERM);
+        waitpid(server, nullptr, 0);
+        rows_.push_back(row);
+    }
+
+    // The effects benchmarks, each against the copy of the frame they all work on.
+    void Effects() {
+        const std::string csv = (temp_ / "effects.csv").string();
+        const Usage u = Run({build_ + "/bench/bench_effects", "--benchmark_format=csv",
+                             "--benchmark_repetitions=" + std::to_string(runs_),
+                             "--benchmark_enable_random_interleaving=true",
+                             "--benchmark_report_aggregates_only=false"},
+                            csv);
+        if (!u.ok) return;
+        std::map<std::string, std::vector<double>> times; // cpu time of each repetition
+        std::vector<std::string> order;
+        std::ifstream file(csv);
+        std::string line;
+        while (std::getline(file, line)) {
+            if (line.empty() || line[0] != '"') continue;
+            const size_t nameEnd = line.find('"', 1);
+            const std::string name = line.substr(1, nameEnd - 1);
+            if (name.find("_mean") != std::string::npos ||
+                name.find("_median") != std::string::npos ||
+                name.find("_stddev") != std::string::npos || name.find("_cv") != std::string::npos)
+                continue;
+            std::istringstream fields(line.substr(nameEnd + 2));
+            std::string iterations, real, cpu;
+            std::getline(fields, iterations, ',');
+            std::getline(fields, real, ',');
+            std::getline(fields, cpu, ',');
+            if (!times.count(name)) order.push_back(name);
+            times[name].push_back(std::stod(cpu));
+        }
+        const auto& copy = times["BM_CopyRgbFrame"];
+        for (const std::string& name : order) {
+            if (name == "BM_CopyRgbFrame") continue;
+            Row row{
+                "effect " + name.substr(name.rfind('_') + 1), "", "", {}, "x memcpy of the frame"};
+            const auto& t = times[name];
+            for (size_t i = 0; i < std::min(t.size(), copy.size()); ++i)
+                row.ratios.push_back(t[i] / copy[i]);
+            row.ours = Format("%.1f us", Median(t) / 1000);
+            row.yardstick = "memcpy " + Format("%.1f us", Median(copy) / 1000);
+            rows_.push_back(row);
+        }
+    }
+
+    void PrintTable() const { Print(rows_); }
+
+  private:
+    std::string build_, orv_;
+    int runs_;
+    std::string showSeconds_;
+    fs::path temp_;
+    std::vector<Row> rows_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: orv-bench-table BUILD_DIR [RUNS [SHOW_SECONDS]]\n");
+        return 2;
+    }
+    Bench bench(argv[1], argc > 2 ? std::max(1, std::atoi(argv[2])) : 3, argc > 3 ? argv[3] : "");
+    bench.StartUp();
+    bench.RenderModule();
+    bench.Show();
+    bench.Window();
+    bench.Effects();
+    bench.PrintTable();
+    return 0;
+}
