@@ -11,6 +11,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace orv {
@@ -34,10 +35,11 @@ struct Mp4Recorder::Impl {
     uint32_t resamplerRate = 0;
     std::vector<float> pending[2]; // resampled, not yet encoded
     int64_t audioPts = 0;
+    bool headerWritten = false;
     bool finished = false;
 
     ~Impl() {
-        if (!finished && format) Finish();
+        if (!finished && headerWritten) Finish();
         sws_freeContext(widen);
         sws_freeContext(toYuv);
         swr_free(&resampler);
@@ -129,7 +131,8 @@ struct Mp4Recorder::Impl {
         ok = Encode(audio, audioStream, nullptr) && ok;
         ok = Encode(video, videoStream, nullptr) && ok;
         ok = av_write_trailer(format) == 0 && ok;
-        return ok;
+        avio_flush(format->pb);
+        return format->pb->error >= 0 && ok;
     }
 };
 
@@ -178,6 +181,12 @@ std::unique_ptr<Mp4Recorder> Mp4Recorder::Open(const Mp4Settings& settings, std:
     auto impl = std::make_unique<Impl>();
     Impl& r = *impl;
     r.settings = settings;
+    if (settings.verticalFactor == 0 || settings.verticalFactor > MaxVerticalFactor) {
+        error = "a recording is at most " +
+                std::to_string(settings.sourceHeight * MaxVerticalFactor) +
+                " lines high (--scale " + std::to_string(MaxVerticalFactor) + ")";
+        return nullptr;
+    }
     r.height = settings.sourceHeight * settings.verticalFactor;
     r.width = (r.height * 4 / 3 + 1) & ~1u;
 
@@ -199,18 +208,25 @@ std::unique_ptr<Mp4Recorder> Mp4Recorder::Open(const Mp4Settings& settings, std:
     r.videoStream->time_base = r.video->time_base;
     r.videoStream->avg_frame_rate = r.video->framerate;
     r.audioStream->time_base = r.audio->time_base;
-    if (avio_open(&r.format->pb, settings.path.c_str(), AVIO_FLAG_WRITE) < 0) {
+    if (const int opened = avio_open(&r.format->pb, settings.path.c_str(), AVIO_FLAG_WRITE);
+        opened < 0) {
+        char reason[AV_ERROR_MAX_STRING_SIZE] = {};
+        av_strerror(opened, reason, sizeof reason);
+        error = "cannot write " + settings.path + ": " + reason;
+        return nullptr;
+    }
+    // An empty index up front and a fragment from every key frame on: whatever point the file is
+    // cut at, what came before it plays.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "movflags", "+frag_keyframe+empty_moov+default_base_moof", 0);
+    int header = avformat_write_header(r.format, &options);
+    av_dict_free(&options);
+    if (header >= 0) avio_flush(r.format->pb);
+    if (header < 0 || r.format->pb->error < 0) {
         error = "cannot write " + settings.path;
         return nullptr;
     }
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "movflags", "+faststart", 0);
-    int header = avformat_write_header(r.format, &options);
-    av_dict_free(&options);
-    if (header < 0) {
-        error = "cannot write the MP4 header to " + settings.path;
-        return nullptr;
-    }
+    r.headerWritten = true;
 
     r.packet = av_packet_alloc();
     r.videoFrame = av_frame_alloc();

@@ -1,6 +1,7 @@
 // Writes the show to an MP4 file: H.264 video of the retrace images, scaled to 4:3 with every
 // scanline repeated a whole number of times, and AAC stereo sound, both timed in virtual time so
-// that they stay in step.
+// that they stay in step. The file is fragmented, a fragment every key frame (two seconds), so
+// that a file cut off at any point plays up to its last complete fragment.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,9 @@
 #include <string>
 
 namespace orv {
+
+// The tallest recording: beyond it the encoder's memory grows past what a desktop has to spare.
+inline constexpr uint32_t MaxVerticalFactor = 4;
 
 struct Mp4Settings {
     std::string path;
@@ -22,7 +26,8 @@ struct Mp4Settings {
 
 class Mp4Recorder {
   public:
-    // Returns nullptr and sets `error` when the file or the encoders cannot be opened.
+    // Returns nullptr and sets `error` (one line) when the settings are out of range or the file
+    // or the encoders cannot be opened; nothing is left behind then.
     static std::unique_ptr<Mp4Recorder> Open(const Mp4Settings& settings, std::string& error);
     ~Mp4Recorder();
     Mp4Recorder(const Mp4Recorder&) = delete;

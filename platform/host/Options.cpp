@@ -1,9 +1,16 @@
 #include "platform/host/Options.h"
 
+#include "startup/Clock.h"
+#include "startup/Timeline.h"
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace orv {
+
+const double ShowLengthSeconds = ClosingEndTick / TicksPerSecond;
 
 namespace {
 
@@ -46,6 +53,30 @@ bool ParseSecondsList(const std::string& text, std::vector<double>& out) {
     }
 }
 
+std::string SecondsText(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g s", seconds);
+    return text;
+}
+
+// Show times against the show's length: an end beyond it is the show's own end; a start, a
+// screenshot or an end that leaves nothing to show is refused. Empty when all is well.
+std::string CheckShowTimes(HostOptions& o) {
+    const std::string end = "the show's end at " + SecondsText(ShowLengthSeconds);
+    if (o.startSeconds >= ShowLengthSeconds)
+        return "--start " + SecondsText(o.startSeconds) + " is at or after " + end;
+    if (o.seconds && *o.seconds <= o.startSeconds)
+        return "--seconds " + SecondsText(*o.seconds) + " leaves nothing to show after --start " +
+               SecondsText(o.startSeconds);
+    if (o.seconds && *o.seconds >= ShowLengthSeconds) o.seconds.reset();
+    const double last = o.seconds.value_or(ShowLengthSeconds);
+    for (double at : o.screenshotAt)
+        if (at > last)
+            return "--screenshot-at " + SecondsText(at) + " is after " +
+                   (o.seconds ? "the end --seconds sets" : end);
+    return {};
+}
+
 } // namespace
 
 const char* UsageText() {
@@ -58,9 +89,10 @@ const char* UsageText() {
            "  --seconds N             end the show after N seconds, as Escape would\n"
            "  --wav FILE              record what the sound card plays\n"
            "  --render-module FILE.s3m\n"
-           "                          play a module through the Sound Blaster player into the\n"
-           "                          --wav file as fast as possible, without the show; --seconds\n"
-           "                          sets its length (default: to the song's end)\n"
+           "                          play a module through the show's player into the --wav\n"
+           "                          file as fast as possible, without the show; --seconds sets\n"
+           "                          its length (default: to the song's end)\n"
+           "  --card gus|sb|sbpro     the card --render-module plays through (default sb)\n"
            "  --scale N               window of N x 400 lines (default: the largest that fits)\n"
            "  --fullscreen            start in fullscreen (F11 or Alt+Enter toggle it)\n"
            "  --filter none|crt       show the scanlines as they are, or blended as a CRT does\n"
@@ -166,6 +198,16 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             const std::string* v = value();
             if (!v || v->empty()) return fail("--render-module needs an S3M file");
             o.renderModulePath = *v;
+        } else if (arg == "--card") {
+            const std::string* v = value();
+            if (v && *v == "gus")
+                o.renderCard = SoundChoice::UltraSound;
+            else if (v && *v == "sb")
+                o.renderCard = SoundChoice::SoundBlaster;
+            else if (v && *v == "sbpro")
+                o.renderCard = SoundChoice::SoundBlasterPro;
+            else
+                return fail("--card takes gus, sb or sbpro");
         } else if (arg == "--sb-card") {
             const std::string* v = value();
             if (v && (*v == "pro" || *v == "sb")) {
@@ -215,12 +257,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     }
     if (o.deterministic && o.fps == 0)
         return fail("--deterministic needs a frame rate: --fps unlimited is realtime only");
-    if (!o.renderModulePath.empty()) {
+    if (o.renderModulePath.empty()) {
+        if (std::string error = CheckShowTimes(o); !error.empty()) return fail(error);
+    } else {
         if (o.wavPath.empty()) return fail("--render-module writes to the file --wav names");
-        if (!o.soundBlaster) return fail("--render-module plays through the Sound Blaster");
-        if (o.sound != SoundChoice::Ask && o.sound != SoundChoice::SoundBlaster &&
-            o.sound != SoundChoice::SoundBlasterPro)
-            return fail("--render-module plays through the Sound Blaster: --sound sb or sbpro");
+        if (o.sound != SoundChoice::Ask)
+            return fail("--render-module takes its card from --card, not --sound");
+        if (o.renderCard == SoundChoice::UltraSound ? !o.ultraSound.installed : !o.soundBlaster)
+            return fail("--render-module: the card --card names is not installed");
     }
     return parsed;
 }

@@ -11,6 +11,9 @@
 
 namespace orv {
 
+// The show's whole length in show time, its closing included.
+extern const double ShowLengthSeconds;
+
 enum class SoundChoice { Ask, UltraSound, SoundBlaster, SoundBlasterPro, None };
 enum class ScreenFilter { None, Crt };
 
@@ -24,7 +27,8 @@ struct HostOptions {
     std::optional<double> seconds; // end the run after this much show time
     std::string wavPath;           // record the sound card's output here
     std::string renderModulePath;  // play this S3M file into the WAV instead of the show
-    uint32_t scale = 0;            // window size in multiples of 400 lines; 0 = fit the screen
+    SoundChoice renderCard = SoundChoice::SoundBlaster; // ... through this card's driver
+    uint32_t scale = 0; // window size in multiples of 400 lines; 0 = fit the screen
     bool fullscreen = false;
     ScreenFilter filter = ScreenFilter::None;
     std::vector<double> screenshotAt; // show times, in seconds

@@ -8,8 +8,9 @@
 
 namespace orv {
 
-ProgressBar::ProgressBar(std::FILE* out)
-    : out_(out), start_(std::chrono::steady_clock::now()), lastDrawn_(start_) {}
+ProgressBar::ProgressBar(std::FILE* out, double endSeconds)
+    : out_(out), endSeconds_(endSeconds), start_(std::chrono::steady_clock::now()),
+      lastDrawn_(start_) {}
 
 void ProgressBar::Update(uint32_t tickCount) {
     using namespace std::chrono;
@@ -20,8 +21,8 @@ void ProgressBar::Update(uint32_t tickCount) {
     drawn_ = true;
 
     constexpr int Width = 30;
-    double showSeconds = tickCount / TicksPerSecond;
-    double totalSeconds = ClosingEndTick / TicksPerSecond;
+    double showSeconds = std::min(tickCount / TicksPerSecond, endSeconds_);
+    double totalSeconds = endSeconds_;
     int filled = std::clamp(static_cast<int>(Width * showSeconds / totalSeconds), 0, Width);
     double wall = duration<double>(now - start_).count();
     double speed = wall > 0 ? (tickCount - firstTick_) / TicksPerSecond / wall : 0;

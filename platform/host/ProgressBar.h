@@ -10,14 +10,17 @@ namespace orv {
 
 class ProgressBar {
   public:
-    explicit ProgressBar(std::FILE* out);
+    // The run ends at `endSeconds` of show time.
+    ProgressBar(std::FILE* out, double endSeconds);
     // Redraws at most a few times a second.
     void Update(uint32_t tickCount);
-    // Leaves the line as it stands and moves to the next one.
+    // Leaves the line as it stands and moves to the next one, so that other output starts on a
+    // line of its own; the next Update draws a new line.
     void Done();
 
   private:
     std::FILE* out_;
+    double endSeconds_;
     std::chrono::steady_clock::time_point start_;
     std::chrono::steady_clock::time_point lastDrawn_;
     uint32_t firstTick_ = UINT32_MAX;

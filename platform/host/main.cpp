@@ -1,7 +1,10 @@
 // The orv program: reads the options, builds the virtual PC and runs the show on it.
 #include "platform/host/CrtFilter.h"
+#include "platform/host/EndSignals.h"
+#include "platform/host/HostSetup.h"
 #include "platform/host/ModuleRenderer.h"
 #include "platform/host/Options.h"
+#include "platform/host/OutputFile.h"
 #include "platform/host/ProgressBar.h"
 #include "platform/host/Recording.h"
 #include "platform/host/Screenshot.h"
@@ -25,27 +28,6 @@
 
 namespace {
 
-orv::MachineConfig MachineConfigFor(const orv::HostOptions& options) {
-    orv::MachineConfig config;
-    // Up to the start time the show runs unseen, in virtual time.
-    bool realtime = !options.deterministic && options.startSeconds == 0;
-    config.clock = realtime ? orv::ClockMode::Realtime : orv::ClockMode::Deterministic;
-    config.fps = options.fps;
-    config.soundBlaster = options.soundBlaster;
-    config.ultraSound = options.ultraSound;
-    config.environment = {"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\"};
-    if (const char* ultrasnd = std::getenv("ULTRASND"))
-        config.environment.push_back(std::string("ULTRASND=") + ultrasnd);
-    // Where the show's two files are not in the current directory, the program's own copies are.
-    std::error_code error;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        config.fileFallbacks["orv.exe"] = self.string();
-        config.fileFallbacks["kalimbra.ns"] = (self.parent_path() / "kalimbra.ns").string();
-    }
-    return config;
-}
-
 // Ends the run after the given show time exactly as the Escape key would.
 void EndAfter(orv::Machine& machine, double seconds) {
     auto lastTick = static_cast<uint32_t>(seconds * orv::TicksPerSecond);
@@ -54,59 +36,49 @@ void EndAfter(orv::Machine& machine, double seconds) {
     });
 }
 
-// The start-up menu's keys that --sound types: the card at the virtual card's IRQ and port.
-std::optional<std::string> MenuAnswer(const orv::HostOptions& options) {
-    const orv::SoundBlasterConfig blaster =
-        options.soundBlaster.value_or(orv::SoundBlasterConfig{});
-    switch (options.sound) {
-    case orv::SoundChoice::Ask:
-        return "";
-    case orv::SoundChoice::None:
-        return orv::MenuKeysFor(orv::NoSoundCard, 0, 0);
-    case orv::SoundChoice::UltraSound:
-        return orv::MenuKeysFor(orv::UltraSoundCard, options.ultraSound.irq,
-                                options.ultraSound.port);
-    case orv::SoundChoice::SoundBlaster:
-        return orv::MenuKeysFor(orv::SoundBlasterCard, blaster.irq, blaster.port);
-    case orv::SoundChoice::SoundBlasterPro:
-        return orv::MenuKeysFor(orv::SoundBlasterProCard, blaster.irq, blaster.port);
-    }
-    return "";
-}
-
-volatile std::sig_atomic_t interrupted = 0;
-
-// Ctrl-C ends the show the way Escape does, so that a recording is completed, not cut.
-void EndOnInterrupt(orv::Machine& machine) {
-    std::signal(SIGINT, [](int) { interrupted = 1; });
+// Ctrl-C and the other ending signals end the show the way Escape does, so that a recording is
+// completed, not cut.
+void EndOnSignal(orv::Machine& machine) {
     machine.OnFrameDrawn([&machine] {
-        if (interrupted) machine.keyboard.Press(orv::ScanEscape);
+        if (orv::EndSignal() != 0) machine.keyboard.Press(orv::ScanEscape);
     });
 }
 
 int RenderModule(const orv::HostOptions& options) {
-    orv::WavWriter wav(options.wavPath);
+    orv::OutputFile file(options.wavPath);
+    orv::WavWriter wav(file.Path());
     if (!wav.Ok()) {
-        std::fprintf(stderr, "orv: cannot create '%s'\n", options.wavPath.c_str());
+        std::fprintf(stderr, "orv: cannot create %s\n", file.Path().c_str());
         return 1;
     }
-    orv::RenderSettings settings{options.renderModulePath, options.seconds,
-                                 options.sound == orv::SoundChoice::SoundBlasterPro,
-                                 *options.soundBlaster};
+    orv::RenderSettings settings;
+    settings.modulePath = options.renderModulePath;
+    settings.seconds = options.seconds;
+    settings.card = options.renderCard == orv::SoundChoice::UltraSound ? orv::UltraSoundCard
+                    : options.renderCard == orv::SoundChoice::SoundBlasterPro
+                        ? orv::SoundBlasterProCard
+                        : orv::SoundBlasterCard;
+    if (options.soundBlaster) settings.soundBlaster = *options.soundBlaster;
+    settings.ultraSound = options.ultraSound;
+    settings.stopped = [] { return orv::EndSignal() != 0; };
     std::string error = orv::RenderModule(settings, wav);
     if (!error.empty()) {
         std::fprintf(stderr, "orv: %s\n", error.c_str());
         return 1;
     }
-    if (wav.Close()) return 0;
-    std::fprintf(stderr, "orv: writing '%s' failed\n", options.wavPath.c_str());
-    return 1;
+    if (!wav.Close() || !file.Keep(error)) {
+        std::fprintf(stderr, "orv: writing %s failed%s%s\n", options.wavPath.c_str(),
+                     error.empty() ? "" : ": ", error.c_str());
+        return 1;
+    }
+    return orv::EndSignal() != 0 ? orv::SignalStatus(orv::EndSignal()) : 0;
 }
 
 std::unique_ptr<orv::Recording> StartRecording(orv::Machine& machine, orv::StartGate& gate,
-                                               const orv::HostOptions& options) {
+                                               const orv::HostOptions& options,
+                                               const orv::OutputFile& file) {
     orv::Mp4Settings settings;
-    settings.path = options.recordPath;
+    settings.path = file.Path();
     if (options.scale) settings.verticalFactor = options.scale;
     std::string error;
     auto recorder = orv::Mp4Recorder::Open(settings, error);
@@ -151,10 +123,16 @@ int main(int argc, char** argv) {
         std::puts("orv " ORV_VERSION);
         return 0;
     }
+    // Everything that is to be written is checked before anything runs.
+    if (std::string problem = orv::OutputProblem(options); !problem.empty()) {
+        std::fprintf(stderr, "orv: %s\n", problem.c_str());
+        return 1;
+    }
+    orv::CatchEndSignals();
 
     if (!options.renderModulePath.empty()) return RenderModule(options);
 
-    const std::optional<std::string> menuAnswer = MenuAnswer(options);
+    const std::optional<std::string> menuAnswer = orv::MenuAnswer(options);
     if (!menuAnswer) {
         std::fprintf(stderr, "orv: --sound: the start-up menu offers no such IRQ and port\n");
         return 2;
@@ -166,20 +144,29 @@ int main(int argc, char** argv) {
         return 1;
     }
     int status = 0;
+    bool keep = false;
     {
-        orv::Machine machine(MachineConfigFor(options));
+        orv::ProgressBar progress(stderr, options.seconds.value_or(orv::ShowLengthSeconds));
+        orv::MachineConfig config = orv::MachineConfigFor(options, std::getenv("ULTRASND"));
+        config.output = [&progress](std::string_view text) {
+            progress.Done();
+            orv::WriteDosText(stdout, text);
+        };
+        config.keys = orv::TerminalKey;
+        orv::Machine machine(std::move(config));
         machine.MakeCurrent();
         machine.dos.TypeAhead(*menuAnswer);
-        EndOnInterrupt(machine);
+        EndOnSignal(machine);
         if (options.seconds) EndAfter(machine, *options.seconds);
         orv::StartGate gate(
             machine, static_cast<uint32_t>(options.startSeconds * orv::TicksPerSecond), nullptr);
         if (!options.deterministic)
             gate.OnOpen([&machine] { machine.SetClockMode(orv::ClockMode::Realtime); });
+        std::unique_ptr<orv::OutputFile> recordFile;
         std::unique_ptr<orv::Recording> recording;
-        orv::ProgressBar progress(stderr);
         if (!options.recordPath.empty()) {
-            recording = StartRecording(machine, gate, options);
+            recordFile = std::make_unique<orv::OutputFile>(options.recordPath);
+            recording = StartRecording(machine, gate, options, *recordFile);
             if (!recording) return 1;
             sound.AddSink(recording.get());
             machine.OnFrameDrawn([&progress] { progress.Update(orv::TickCount); });
@@ -188,23 +175,50 @@ int main(int argc, char** argv) {
         machine.audio = sound.Sink() ? &gate : nullptr;
         orv::TimedScreenshots screenshots(machine, options.screenshotAt, options.screenshotDir);
         auto window = OpenWindow(machine, options);
+        bool warned = false;
+        machine.OnFrameDrawn([&machine, &warned, &progress] {
+            if (warned) return;
+            warned = true;
+            if (std::string warning = orv::SilentCardWarning(machine.Config()); !warning.empty()) {
+                progress.Done();
+                std::fprintf(stderr, "orv: %s\n", warning.c_str());
+            }
+        });
         try {
             orv::RunShow();
         } catch (const orv::ExitRequest& exit) {
             status = exit.status;
         }
-        for (double seconds : screenshots.Missed())
+        progress.Done();
+        // A run that failed before the show began, or was stopped before --start, has nothing
+        // to keep: whatever the outputs' paths held before stays.
+        keep = status == 0 && gate.IsOpen();
+        if (status == 0 && !gate.IsOpen()) {
+            std::fprintf(stderr, "orv: the run ended before --start %g s: nothing was recorded\n",
+                         options.startSeconds);
+            status = 1;
+        }
+        if (orv::EndSignal() != 0 && (status == 0 || keep))
+            status = orv::SignalStatus(orv::EndSignal());
+        for (double seconds : screenshots.Missed()) {
             std::fprintf(stderr, "orv: the show ended before the screenshot at %g s\n", seconds);
+            if (status == 0) status = 1;
+        }
+        if (orv::FailedScreenshots() != 0 && status == 0) status = 1;
         if (recording) {
-            progress.Done();
+            std::string error;
             if (!recording->Finish()) {
-                std::fprintf(stderr, "orv: the recording %s is incomplete\n",
+                std::fprintf(stderr, "orv: the recording %s could not be written\n",
                              options.recordPath.c_str());
+                if (status == 0 || keep) status = 1;
+            } else if (keep && !recordFile->Keep(error)) {
+                std::fprintf(stderr, "orv: %s\n", error.c_str());
                 status = 1;
-            } else {
+            } else if (keep) {
                 std::fprintf(stderr, "orv: recorded to %s\n", options.recordPath.c_str());
             }
         }
     }
-    return sound.Finish() ? status : 1;
+    if (!sound.Finish(keep) && (status == 0 || keep)) status = 1;
+    return status;
 }

@@ -1,8 +1,6 @@
 #include "platform/machine/Dos.h"
 
 #include <cstring>
-#include <termios.h>
-#include <unistd.h>
 
 namespace orv {
 
@@ -46,22 +44,6 @@ int Dos::ReadKey() {
 uint16_t Dos::PspWord(uint16_t offset) const {
     if (offset + 1u >= PspSize) return 0;
     return static_cast<uint16_t>(psp_.data[offset] | psp_.data[offset + 1] << 8);
-}
-
-int ReadTerminalKey() {
-    termios saved{};
-    bool tty = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
-    if (tty) {
-        termios raw = saved;
-        raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-        raw.c_cc[VMIN] = 1;
-        raw.c_cc[VTIME] = 0;
-        tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-    }
-    unsigned char key = 0;
-    ssize_t got = read(STDIN_FILENO, &key, 1);
-    if (tty) tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-    return got == 1 ? key : -1;
 }
 
 } // namespace orv

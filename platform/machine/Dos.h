@@ -16,7 +16,8 @@ namespace orv {
 class Dos {
   public:
     using Output = std::function<void(std::string_view)>;
-    // Returns the next key from the person at the terminal, or -1 when none will come.
+    // Returns the next key from the person at the terminal, or -1 when none will come; the host
+    // that owns the terminal gives it (none: no key ever comes).
     using KeySource = std::function<int()>;
 
     // Lays out the PSP and an environment block holding `environment` ("NAME=value" strings).
@@ -37,8 +38,5 @@ class Dos {
     ConventionalBlock psp_;
     ConventionalBlock environment_;
 };
-
-// Reads one key from standard input without echo; -1 at end of input.
-int ReadTerminalKey();
 
 } // namespace orv

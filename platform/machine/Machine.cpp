@@ -46,8 +46,7 @@ Machine::Machine(MachineConfig config)
           }),
       keyboard(ports), vga(ports, scheduler, [this] { FrameDrawn(); }),
       memory(config_.extendedLimit), dma(ports, memory),
-      dos(memory, config_.environment, config_.output ? config_.output : WriteStdout,
-          config_.keys ? config_.keys : ReadTerminalKey),
+      dos(memory, config_.environment, config_.output ? config_.output : WriteStdout, config_.keys),
       files(config_.fileFallbacks) {
     if (config_.ultraSound.installed) OnCatchUpSound([this] { gf1.CatchUp(); });
     if (config_.soundBlaster) {

@@ -40,7 +40,7 @@ struct MachineConfig {
     std::vector<std::string> environment;
     std::map<std::string, std::string> fileFallbacks;
     Dos::Output output;  // default: standard output
-    Dos::KeySource keys; // default: the terminal
+    Dos::KeySource keys; // default: no key ever comes
     uint64_t extendedLimit = 64u << 20;
     UltraSoundSettings ultraSound;
     std::optional<SoundBlasterConfig> soundBlaster = SoundBlasterConfig{}; // empty: no card

@@ -35,6 +35,10 @@ TEST(Options, RejectsBadInputWithOneLine) {
         {"--fps", "1\n2"},
         {"--deterministic", "--fps", "unlimited"},
         {"headless"},
+        {"--card", "adlib"},
+        {"--render-module", "m.s3m", "--wav", "m.wav", "--sound", "gus"},
+        {"--render-module", "m.s3m", "--wav", "m.wav", "--card", "gus", "--gus-card", "none"},
+        {"--render-module", "m.s3m", "--wav", "m.wav", "--sb-card", "none"},
     };
     for (const auto& args : bad) {
         ParsedOptions p = ParseOptions(args);
@@ -59,6 +63,42 @@ TEST(Options, MoveOrRemoveTheUltraSound) {
                                                  {"--gus-irq"},
                                                  {"--gus-card", "none", "--gus-irq", "5"}})
         EXPECT_NE(ParseOptions(args).error, "") << args[0] << " " << args.back();
+}
+
+TEST(Options, TimesBeyondTheShowAreClampedOrRefused) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--start", "1e20"},
+                                               {"--start", "300", "--record", "s.mp4"},
+                                               {"--start", "217.4"},
+                                               {"--seconds", "0"},
+                                               {"--start", "100", "--seconds", "50"},
+                                               {"--screenshot-at", "300"},
+                                               {"--seconds", "20", "--screenshot-at", "30"}}) {
+        ParsedOptions p = ParseOptions(args);
+        EXPECT_NE(p.error, "") << args[0] << " " << args[1];
+        EXPECT_EQ(p.error.find('\n'), std::string::npos) << p.error;
+    }
+    EXPECT_EQ(ParseOptions({"--seconds", "1e20"}).options.seconds, std::nullopt)
+        << "the show ends by itself";
+    EXPECT_EQ(ParseOptions({"--seconds", "217"}).options.seconds, 217.0);
+    EXPECT_EQ(ParseOptions({"--start", "217", "--screenshot-at", "217.3"}).error, "");
+    // A module render is not bound to the show's length.
+    EXPECT_EQ(ParseOptions({"--render-module", "m.s3m", "--wav", "m.wav", "--seconds", "3600"})
+                  .options.seconds,
+              3600.0);
+}
+
+TEST(Options, RenderModuleTakesItsCardFromCard) {
+    const std::pair<const char*, SoundChoice> cards[] = {{"gus", SoundChoice::UltraSound},
+                                                         {"sb", SoundChoice::SoundBlaster},
+                                                         {"sbpro", SoundChoice::SoundBlasterPro}};
+    for (const auto& [name, card] : cards) {
+        ParsedOptions p =
+            ParseOptions({"--render-module", "m.s3m", "--wav", "m.wav", "--card", name});
+        EXPECT_EQ(p.error, "") << name;
+        EXPECT_EQ(p.options.renderCard, card) << name;
+    }
+    EXPECT_EQ(ParseOptions({}).options.renderCard, SoundChoice::SoundBlaster);
 }
 
 } // namespace
