@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test sanitize bench fuzz format clean
+.PHONY: all deps configure build run test golden sanitize bench fuzz format clean
 
 all: build
 
@@ -20,6 +20,10 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Re-records the golden traces (tests/golden) after a change that alters the show on purpose.
+golden: build
+	@cd $(BUILD) && ORV_GOLDEN_RECORD=1 ctest -R GoldenTrace -j $(JOBS) --output-on-failure
 
 # The test suite and a whole show per sound card, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer; the first finding fails the run. Leaks are looked for in the

@@ -7,7 +7,7 @@
 // file's length), a count byte and that many bytes (fewer where the input ends).
 #include "resources/ResourceFile.h"
 #include "display/Fade.h"
-#include "display/Frame.h"
+#include "display/Palette.h"
 #include "effects/Blend.h"
 #include "effects/Light.h"
 #include "effects/ShadeMap.h"
@@ -15,13 +15,15 @@
 #include "geometry/PanelTunnel.h"
 #include "geometry/PictureQuad.h"
 #include "geometry/Transform.h"
-#include "platform/machine/Machine.h"
+#include "machine/Machine.h"
+#include "resources/Frame.h"
 #include "resources/Picture.h"
 #include "resources/WorkBuffers.h"
 #include "scenes/SceneFramework.h"
 #include "scenes/Segments.h"
 #include "scenes/ShadeMapScenes.h"
 #include "startup/Clock.h"
+#include "startup/ShowData.h"
 #include "startup/Timeline.h"
 
 #include <algorithm>
@@ -178,7 +180,7 @@ const std::vector<ScriptState>& Script() {
         Files();
         Machine machine(QuietMachine());
         machine.MakeCurrent();
-        LoadResources();
+        LoadShowData();
         std::vector<ScriptState> taken(1, ScriptState::Take());
         for (TickCount = 1; TickCount <= ShowEndTick; ++TickCount) {
             Timeline[TickCount]();
@@ -315,7 +317,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         Machine machine(QuietMachine());
         machine.MakeCurrent();
-        LoadResources();
+        LoadShowData();
         std::memset(RgbFrame, 0, RgbFrameSize);
         std::memset(OverlayLayer, 0, OverlaySize);
         CheckLevels();

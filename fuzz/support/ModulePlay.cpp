@@ -1,6 +1,6 @@
 #include "fuzz/support/ModulePlay.h"
 
-#include "platform/machine/Machine.h"
+#include "machine/Machine.h"
 #include "sound/Channels.h"
 #include "sound/DriverState.h"
 #include "sound/ModuleLoader.h"

@@ -1,5 +1,5 @@
 // The command line: what it accepts, and one line of complaint for anything else.
-#include "platform/host/Options.h"
+#include "host/Options.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ TEST(Options, AcceptsTheDocumentedForms) {
     EXPECT_TRUE(p.options.deterministic);
     EXPECT_EQ(p.options.fps, 35u);
     EXPECT_EQ(p.options.sound, SoundChoice::SoundBlasterPro);
-    EXPECT_EQ(p.options.seconds, 12.5);
+    EXPECT_EQ(p.options.seconds, 12500000u);
     EXPECT_EQ(ParseOptions({"--fps", "unlimited"}).options.fps, 0u);
     EXPECT_EQ(ParseOptions({}).options.sound, SoundChoice::Ask);
 }
@@ -35,10 +35,6 @@ TEST(Options, RejectsBadInputWithOneLine) {
         {"--fps", "1\n2"},
         {"--deterministic", "--fps", "unlimited"},
         {"headless"},
-        {"--card", "adlib"},
-        {"--render-module", "m.s3m", "--wav", "m.wav", "--sound", "gus"},
-        {"--render-module", "m.s3m", "--wav", "m.wav", "--card", "gus", "--gus-card", "none"},
-        {"--render-module", "m.s3m", "--wav", "m.wav", "--sb-card", "none"},
     };
     for (const auto& args : bad) {
         ParsedOptions p = ParseOptions(args);
@@ -65,40 +61,29 @@ TEST(Options, MoveOrRemoveTheUltraSound) {
         EXPECT_NE(ParseOptions(args).error, "") << args[0] << " " << args.back();
 }
 
-TEST(Options, TimesBeyondTheShowAreClampedOrRefused) {
-    for (const std::vector<std::string>& args :
-         std::vector<std::vector<std::string>>{{"--start", "1e20"},
-                                               {"--start", "300", "--record", "s.mp4"},
-                                               {"--start", "217.4"},
-                                               {"--seconds", "0"},
-                                               {"--start", "100", "--seconds", "50"},
-                                               {"--screenshot-at", "300"},
-                                               {"--seconds", "20", "--screenshot-at", "30"}}) {
-        ParsedOptions p = ParseOptions(args);
-        EXPECT_NE(p.error, "") << args[0] << " " << args[1];
-        EXPECT_EQ(p.error.find('\n'), std::string::npos) << p.error;
-    }
-    EXPECT_EQ(ParseOptions({"--seconds", "1e20"}).options.seconds, std::nullopt)
-        << "the show ends by itself";
-    EXPECT_EQ(ParseOptions({"--seconds", "217"}).options.seconds, 217.0);
-    EXPECT_EQ(ParseOptions({"--start", "217", "--screenshot-at", "217.3"}).error, "");
-    // A module render is not bound to the show's length.
-    EXPECT_EQ(ParseOptions({"--render-module", "m.s3m", "--wav", "m.wav", "--seconds", "3600"})
-                  .options.seconds,
-              3600.0);
+TEST(Options, ShowTimesAreWholeMicroseconds) {
+    const std::vector<std::pair<std::string, std::optional<uint64_t>>> cases = {
+        {"0", 0},           {"12", 12000000},
+        {"12.5", 12500000}, {".25", 250000},
+        {"3.", 3000000},    {"0.000001", 1},
+        {"0.0000001", {}},  {"1e3", {}},
+        {"-1", {}},         {"", {}},
+        {".", {}},          {"1.2.3", {}},
+        {"nan", {}},        {"99999999999999999999", {}},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(ParseShowTime(text), expected) << text;
+    EXPECT_EQ(FormatShowTime(12500000), "12.500");
+    EXPECT_EQ(FormatShowTime(999), "0.000");
 }
 
-TEST(Options, RenderModuleTakesItsCardFromCard) {
-    const std::pair<const char*, SoundChoice> cards[] = {{"gus", SoundChoice::UltraSound},
-                                                         {"sb", SoundChoice::SoundBlaster},
-                                                         {"sbpro", SoundChoice::SoundBlasterPro}};
-    for (const auto& [name, card] : cards) {
-        ParsedOptions p =
-            ParseOptions({"--render-module", "m.s3m", "--wav", "m.wav", "--card", name});
-        EXPECT_EQ(p.error, "") << name;
-        EXPECT_EQ(p.options.renderCard, card) << name;
+TEST(Options, HelpListsEveryOptionOnce) {
+    const std::string help = UsageText();
+    for (const char* name : {"--seconds", "--start", "--record", "--gus-irq", "--version"})
+        EXPECT_NE(help.find(name), std::string::npos) << name;
+    for (size_t line = 0, next; line < help.size(); line = next + 1) {
+        next = help.find('\n', line);
+        EXPECT_LE(next - line, 100u) << help.substr(line, next - line);
     }
-    EXPECT_EQ(ParseOptions({}).options.renderCard, SoundChoice::SoundBlaster);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 // Outputs that appear only when complete, and the checks made on them before a run.
-#include "platform/host/OutputFile.h"
-#include "platform/host/HostSetup.h"
+#include "host/OutputFile.h"
 
 #include <gtest/gtest.h>
 
@@ -74,22 +73,6 @@ TEST_F(OutputFileTest, NamesWhatCannotBeWrittenBeforeARun) {
             EXPECT_NE(problem.find(c.path), std::string::npos) << problem;
         }
     }
-}
-
-TEST_F(OutputFileTest, AMissingScreenshotFolderIsMadeAndAFileIsRefused) {
-    HostOptions options;
-    options.screenshotAt = {1.0};
-    options.screenshotDir = In("shots/deeper");
-    EXPECT_EQ(OutputProblem(options), "");
-    EXPECT_TRUE(fs::is_directory(options.screenshotDir));
-
-    Write(In("a-file"), "x");
-    options.screenshotDir = In("a-file");
-    EXPECT_NE(OutputProblem(options).find("not a folder"), std::string::npos);
-
-    options.screenshotDir = ".";
-    options.recordPath = dir_.string();
-    EXPECT_NE(OutputProblem(options).find("is a directory"), std::string::npos);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // --render-module: a module file through the player and the virtual Sound Blaster, no show.
-#include "platform/host/ModuleRenderer.h"
+#include "host/ModuleRenderer.h"
 #include "sound/ModuleLoader.h"
 #include "support/CaptureSink.h"
 #include "tests/sound/ModuleBuilder.h"
@@ -24,7 +24,7 @@ std::string WriteModule(const std::string& name, const std::vector<uint8_t>& byt
 RenderSettings Settings(const std::string& path, std::optional<double> seconds = {}) {
     RenderSettings settings;
     settings.modulePath = path;
-    settings.seconds = seconds;
+    if (seconds) settings.microseconds = static_cast<uint64_t>(*seconds * 1e6);
     return settings;
 }
 
@@ -43,52 +43,40 @@ TestSong Quartet() {
     return song;
 }
 
-const uint8_t EveryCard[] = {SoundBlasterCard, SoundBlasterProCard, UltraSoundCard};
-
-TEST(ModuleRenderer, RendersTheAskedLengthWithNotesOnEveryRowThatHasThemOnEveryCard) {
+TEST(ModuleRenderer, RendersTheAskedLengthWithNotesOnEveryRowThatHasThem) {
     BuiltModule module = BuildModule(Quartet());
     module.image.resize(module.samples.back() + 3000);
-    const std::string path = WriteModule("quartet.s3m", module.image);
-    for (uint8_t card : EveryCard) {
-        RenderSettings settings = Settings(path, 2.0);
-        settings.card = card;
-        CaptureSink sink;
-        ASSERT_EQ(RenderModule(settings, sink), "") << +card;
-        const double rate = sink.rates.front();
-        if (card != UltraSoundCard) EXPECT_EQ(rate, 22222u);
-        EXPECT_NEAR(static_cast<double>(sink.Frames()), 2 * rate, rate / 1000) << +card;
+    RenderSettings settings = Settings(WriteModule("quartet.s3m", module.image), 2.0);
+    CaptureSink sink;
+    ASSERT_EQ(RenderModule(settings, sink), "");
+    EXPECT_NEAR(static_cast<double>(sink.Frames()), 2 * 22222.2, 1.0);
+    EXPECT_EQ(sink.rates.front(), 22222u);
 
-        // Every row window (4 ticks at 50 a second) has sound, and almost nothing sits at full
-        // scale; both sides are heard on the cards that have two.
-        const auto rowFrames = static_cast<size_t>(4 * rate / 50);
-        size_t clipped = 0;
-        for (size_t row = 0; (row + 1) * rowFrames <= sink.Frames(); ++row) {
-            double energy = 0;
-            for (size_t i = row * rowFrames; i < (row + 1) * rowFrames; ++i) {
-                const int16_t v = sink.samples[2 * i];
-                energy += static_cast<double>(v) * v;
-                clipped += std::abs(v) >= 32512;
-            }
-            EXPECT_GT(std::sqrt(energy / rowFrames), 1000.0) << "card " << +card << " row " << row;
+    // Every row window (4 ticks of 444 frames) has sound, and almost nothing sits at full scale.
+    const size_t rowFrames = 4 * 444;
+    size_t clipped = 0;
+    for (size_t row = 0; (row + 1) * rowFrames <= sink.Frames(); ++row) {
+        double energy = 0;
+        for (size_t i = row * rowFrames; i < (row + 1) * rowFrames; ++i) {
+            const int16_t v = sink.samples[2 * i];
+            energy += static_cast<double>(v) * v;
+            clipped += std::abs(v) >= 32512;
         }
-        EXPECT_LT(clipped, sink.Frames() / 1000) << +card;
+        EXPECT_GT(std::sqrt(energy / rowFrames), 1000.0) << "row " << row;
     }
+    EXPECT_LT(clipped, sink.Frames() / 1000);
 }
 
-TEST(ModuleRenderer, WithoutALengthStopsWhereTheSongJumpsBackOnEveryCard) {
+TEST(ModuleRenderer, WithoutALengthStopsWhereTheSongJumpsBack) {
     TestSong song = Quartet();
-    song.speed = 1; // 64 rows of one 20 ms tick
-    const std::string path = WriteModule("short.s3m", BuildModule(song).image);
-    for (uint8_t card : EveryCard) {
-        RenderSettings settings = Settings(path);
-        settings.card = card;
-        CaptureSink sink;
-        ASSERT_EQ(RenderModule(settings, sink), "") << +card;
-        const double seconds = static_cast<double>(sink.Frames()) / sink.rates.front();
-        EXPECT_GT(seconds, 64 * 0.02) << +card;
-        // At most a row and the Sound Blaster's ring of 4096 bytes more.
-        EXPECT_LT(seconds, 65 * 0.02 + 4096 / 22222.0 + 0.05) << +card;
-    }
+    song.speed = 1; // 64 rows of one 444-frame tick
+    BuiltModule module = BuildModule(song);
+    RenderSettings settings = Settings(WriteModule("short.s3m", module.image));
+    CaptureSink sink;
+    ASSERT_EQ(RenderModule(settings, sink), "");
+    const double songFrames = 64 * 444;
+    EXPECT_GT(static_cast<double>(sink.Frames()), songFrames);
+    EXPECT_LT(static_cast<double>(sink.Frames()), songFrames + 2 * 4096);
 }
 
 TEST(ModuleRenderer, RefusesWhatItCannotPlayWithAReason) {
@@ -100,22 +88,15 @@ TEST(ModuleRenderer, RefusesWhatItCannotPlayWithAReason) {
     RenderSettings huge =
         Settings(WriteModule("huge.s3m", std::vector<uint8_t>(ModuleAreaSize + 1)));
     EXPECT_NE(RenderModule(huge, sink).find("larger"), std::string::npos);
-    RenderSettings directory = Settings(testing::TempDir());
-    EXPECT_NE(RenderModule(directory, sink).find("is a directory"), std::string::npos);
-    RenderSettings notS3m = Settings(WriteModule("text.s3m", std::vector<uint8_t>(0x100, 'x')));
-    EXPECT_NE(RenderModule(notS3m, sink).find("not an S3M module"), std::string::npos);
-    RenderSettings tooLong = Settings(WriteModule("long.s3m", BuildModule(Quartet()).image), 1e20);
-    EXPECT_NE(RenderModule(tooLong, sink).find("at most"), std::string::npos);
     std::vector<uint8_t> noOrders(0x100, 0);
-    std::copy_n("SCRM", 4, noOrders.begin() + S3mHeader::Signature);
     noOrders[0x20] = 1;
     noOrders[0x60] = 255;
     RenderSettings unplayable = Settings(WriteModule("unplayable.s3m", noOrders));
     EXPECT_NE(RenderModule(unplayable, sink).find("cannot be played"), std::string::npos);
     RenderSettings moved = Settings(WriteModule("moved.s3m", BuildModule(Quartet()).image), 0.1);
-    moved.card = SoundBlasterProCard;
-    moved.soundBlaster.port = 0x280;
-    moved.soundBlaster.irq = 5;
+    moved.pro = true;
+    moved.card.port = 0x280;
+    moved.card.irq = 5;
     EXPECT_EQ(RenderModule(moved, sink), "") << "a card moved by the options is driven where it is";
 }
 

@@ -1,0 +1,47 @@
+#include "machine/Memory.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace orv {
+
+void FreeBytes::operator()(uint8_t* bytes) const {
+    std::free(bytes);
+}
+
+ZeroedBytes AllocZeroed(size_t bytes) {
+    return ZeroedBytes(static_cast<uint8_t*>(std::calloc(bytes ? bytes : 1, 1)));
+}
+
+Memory::Memory(uint64_t extendedLimit)
+    : extendedLimit_(extendedLimit), conventional_(AllocZeroed(ConventionalSize)) {
+    if (!conventional_) throw std::bad_alloc();
+}
+
+uint8_t* Memory::AllocExtended(uint32_t bytes) {
+    if (extendedUsed_ + bytes > extendedLimit_) return nullptr;
+    ZeroedBytes block = AllocZeroed(bytes);
+    if (!block) return nullptr;
+    extendedUsed_ += bytes;
+    extended_.push_back(std::move(block));
+    return extended_.back().get();
+}
+
+ConventionalBlock Memory::AllocConventional(uint32_t bytes) {
+    uint32_t size = (bytes + 15) & ~15u;
+    if (bytes == 0 || size > ConventionalTop - nextFree_) return {};
+    ConventionalBlock block{Physical(nextFree_), nextFree_, static_cast<uint16_t>(nextFree_ >> 4)};
+    blocks_.push_back({nextFree_, size});
+    nextFree_ += size;
+    return block;
+}
+
+SegmentView Memory::Segment(uint16_t segment) const {
+    uint32_t address = static_cast<uint32_t>(segment) << 4;
+    for (const Block& b : blocks_)
+        if (address >= b.start && address < b.start + b.size)
+            return {conventional_.get() + address, b.start + b.size - address};
+    return {};
+}
+
+} // namespace orv
