@@ -131,8 +131,7 @@ struct Mp4Recorder::Impl {
         ok = Encode(audio, audioStream, nullptr) && ok;
         ok = Encode(video, videoStream, nullptr) && ok;
         ok = av_write_trailer(format) == 0 && ok;
-        avio_flush(format->pb);
-        return format->pb->error >= 0 && ok;
+        return ok;
     }
 };
 
@@ -215,10 +214,8 @@ std::unique_ptr<Mp4Recorder> Mp4Recorder::Open(const Mp4Settings& settings, std:
         error = "cannot write " + settings.path + ": " + reason;
         return nullptr;
     }
-    // An empty index up front and a fragment from every key frame on: whatever point the file is
-    // cut at, what came before it plays.
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "movflags", "+frag_keyframe+empty_moov+default_base_moof", 0);
+    av_dict_set(&options, "movflags", "+faststart", 0);
     int header = avformat_write_header(r.format, &options);
     av_dict_free(&options);
     if (header >= 0) avio_flush(r.format->pb);

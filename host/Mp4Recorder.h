@@ -1,7 +1,6 @@
 // Writes the show to an MP4 file: H.264 video of the retrace images, scaled to 4:3 with every
 // scanline repeated a whole number of times, and AAC stereo sound, both timed in virtual time so
-// that they stay in step. The file is fragmented, a fragment every key frame (two seconds), so
-// that a file cut off at any point plays up to its last complete fragment.
+// that they stay in step.
 #pragma once
 
 #include <cstdint>
