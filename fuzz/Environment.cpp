@@ -50,6 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MachineConfig config;
     config.environment = {std::string(reinterpret_cast<const char*>(block), blockSize)};
     config.output = [](std::string_view) {};
+    // Settling the card touches no card: a machine without them is quicker to build.
+    config.soundBlaster.reset();
+    config.ultraSound.installed = false;
     const std::string keys(reinterpret_cast<const char*>(block + blockSize), keyCount);
     size_t next = 0;
     config.keys = [&]() -> int {

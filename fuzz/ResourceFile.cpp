@@ -1,8 +1,10 @@
-// A hostile resource file: whatever its bytes, loading it at start-up, running every effect and
-// every overlay drawing of the show over it with the scene variables anywhere in the ranges the
-// scenes keep them in, and drawing one frame of every scene at a moment of the script, all stay
-// inside the buffers and keep every level within 0-63. The input is repeated to the file's size;
-// its first bytes also choose the variables and the moments.
+// A hostile resource file: the show's own file with the input's patches written over it. Loading
+// it at start-up and then drawing one frame of a scene at a moment of the script, or running one
+// group of the show's effects and overlay drawings with the scene variables anywhere in the
+// ranges the scenes keep them in, stays inside the buffers and keeps every level within 0-63.
+// The input's first HeaderBytes bytes (zeros where it is shorter) choose what is drawn and with
+// which variables; after them come patches, each a 3-byte offset (little-endian, taken modulo the
+// file's length), a count byte and that many bytes (fewer where the input ends).
 #include "resources/ResourceFile.h"
 #include "display/Fade.h"
 #include "display/Palette.h"
@@ -18,6 +20,7 @@
 #include "resources/Picture.h"
 #include "resources/WorkBuffers.h"
 #include "scenes/SceneFramework.h"
+#include "scenes/Segments.h"
 #include "scenes/ShadeMapScenes.h"
 #include "startup/Clock.h"
 #include "startup/ShowData.h"
@@ -26,15 +29,18 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace {
 
 using namespace orv;
 
+constexpr size_t HeaderBytes = 16;
 // Every variable that the tick handlers move and the frame routines read.
 struct ScriptState {
     int32_t blendPos, quadDepth1, quadDepth2, quadOffsetX1, quadOffsetX2, quadOffsetY1,
@@ -122,17 +128,56 @@ MachineConfig QuietMachine() {
     return config;
 }
 
-void WriteResourceFile(const std::vector<uint8_t>& bytes) {
-    std::ofstream(ResourceFileName, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+// The show's resource file as the build made it, and the copy in the working folder that the
+// show reads and the patches are written into (and taken out of again after each input).
+struct ResourceFiles {
+    std::vector<uint8_t> pristine;
+    std::FILE* working = nullptr;
+
+    void Write(size_t offset, const uint8_t* bytes, size_t count) {
+        std::fseek(working, static_cast<long>(offset), SEEK_SET);
+        std::fwrite(bytes, 1, count, working);
+    }
+};
+
+ResourceFiles& Files() {
+    static ResourceFiles files = [] {
+        ResourceFiles made;
+        std::ifstream source(ORV_RESOURCE_FILE, std::ios::binary);
+        made.pristine.assign(std::istreambuf_iterator<char>(source), {});
+        if (made.pristine.size() < MinimumResourceFileSize) __builtin_trap();
+        std::ofstream(ResourceFileName, std::ios::binary)
+            .write(reinterpret_cast<const char*>(made.pristine.data()),
+                   static_cast<std::streamsize>(made.pristine.size()));
+        made.working = std::fopen(ResourceFileName, "r+b");
+        if (made.working == nullptr) __builtin_trap();
+        return made;
+    }();
+    return files;
+}
+
+struct Patch {
+    size_t offset;
+    const uint8_t* bytes;
+    size_t count;
+};
+
+std::vector<Patch> ReadPatches(const uint8_t* data, size_t size, size_t fileSize) {
+    std::vector<Patch> patches;
+    for (size_t at = HeaderBytes; at + 4 <= size;) {
+        const size_t offset = (data[at] | data[at + 1] << 8 | data[at + 2] << 16) % fileSize;
+        const size_t count = std::min<size_t>({data[at + 3], size - at - 4, fileSize - offset});
+        patches.push_back({offset, data + at + 4, count});
+        at += 4 + count;
+    }
+    return patches;
 }
 
 // The script's variables after every tick, from a run of the tick handlers alone; and every
 // frame routine called once, so that their first-call set-ups lie behind every input alike.
 const std::vector<ScriptState>& Script() {
     static const std::vector<ScriptState> states = [] {
-        WriteResourceFile(std::vector<uint8_t>(MinimumResourceFileSize));
+        Files();
         Machine machine(QuietMachine());
         machine.MakeCurrent();
         LoadShowData();
@@ -163,70 +208,91 @@ void CheckLevels() {
     }
 }
 
-// Every effect and drawing with its variables taken from the input's first bytes, within the
-// ranges the scenes keep them in.
-void RunEveryOperation(const uint8_t* data) {
+// The light maps, blends and crossfades.
+void RunLightsAndBlends(const uint8_t* h) {
     const auto& r = ResourceTable;
-    PlaneShift = data[0] % 4;
-    PictureToPlanes(r[10 + data[1] % 9], LightMapA, MapPlaneSize);
+    PlaneShift = h[2] % 4;
+    PictureToPlanes(r[10 + h[3] % 9], LightMapA, MapPlaneSize);
     PlaneShift = 0;
     PictureToPlanes(r[19], BlendImageB, RgbPlaneStride);
-
-    BlendPos = data[2] % 64;
+    BlendPos = h[4] % 64;
     CrossfadeImages();
     AddQuarterImage(BlendImageA);
-    LightShiftU = data[3];
-    LightShiftV = data[4];
-    LightShiftU2 = data[5];
-    LightShiftV2 = data[6];
-    BumpBias = data[7];
+    LightShiftU = h[5];
+    LightShiftV = h[6];
+    LightShiftU2 = h[7];
+    LightShiftV2 = h[8];
+    BumpBias = h[9];
     for (auto add : {AddLightV3, AddLightV1, AddLightV2, AddLightDiag, AddLightBump}) {
         add(r[0], LightMapB, RgbFrame, RgbPlaneStride);
     }
-    BuildBlendedShadeMap(r[6 + data[8] % 4], r[6 + data[9] % 4]);
+    DecayRgbFrame();
+}
+
+// The shade maps and the warps.
+void RunShadesAndWarps(const uint8_t* h) {
+    const auto& r = ResourceTable;
+    BuildBlendedShadeMap(r[6 + h[2] % 4], r[6 + h[3] % 4]);
     BuildFadedShadeMap(r[9]);
-    AimWarp(data[11], data[10]);
+    AimWarp(h[5], h[4]);
     WarpAddRgb(LightMapA);
     WarpAddGrey(ShadeMap);
     WarpAddGrey(r[14]);
-    WarpThreshold = data[12] % 64;
+    WarpThreshold = h[6] % 64;
     WarpAddOverlay(r[14]);
-    DecayRgbFrame();
+}
 
-    QuadAngleX1 = data[13];
-    QuadAngleY1 = data[14];
-    QuadAngleZ1 = data[15];
-    QuadAngleX2 = data[1];
-    QuadAngleY2 = data[2];
-    QuadAngleZ2 = data[3];
-    QuadDepth1 = data[4] * 8 - 480;
-    QuadDepth2 = data[5] * 8 - 480;
-    QuadOffsetX1 = data[6] * 2 - 256;
-    QuadOffsetY1 = data[7] - 128;
+// The picture quads and the tunnel, drawn into the overlay.
+void RunGeometry(const uint8_t* h) {
+    QuadAngleX1 = h[2];
+    QuadAngleY1 = h[3];
+    QuadAngleZ1 = h[4];
+    QuadAngleX2 = h[5];
+    QuadAngleY2 = h[6];
+    QuadAngleZ2 = h[7];
+    QuadDepth1 = h[8] * 8 - 480;
+    QuadDepth2 = h[9] * 8 - 480;
+    QuadOffsetX1 = h[10] * 2 - 256;
+    QuadOffsetY1 = h[11] - 128;
     DrawBottomTileQuads();
     DrawTopTileQuads();
     DrawTopTileQuadsFixed();
-    TunnelStartDepth = data[8] * 40 - 1000;
-    TunnelCount = data[9] % 128;
-    TunnelAngleX = data[10];
-    TunnelAngleY = data[11];
-    TunnelAngleZ = data[12];
+    TunnelStartDepth = h[12] * 40 - 1000;
+    TunnelCount = h[13] % 128;
+    TunnelAngleX = h[14];
+    TunnelAngleY = h[15];
+    TunnelAngleZ = h[1];
     DrawPanelTunnel();
 }
 
-// One frame of every segment, each at a moment of its own stretch of the script that the input
-// chooses, then one of the closing.
-void RunEveryScene(const uint8_t* data, size_t size) {
+// One frame of segment `segment` at the moment of its stretch of the script that `moment`
+// chooses; the segment after the last is the closing.
+void RunScene(uint32_t segment, uint8_t moment) {
     const std::vector<ScriptState>& script = Script();
-    for (uint32_t segment = 1; segment <= SegmentCount; ++segment) {
-        const uint32_t first = SegmentFirstEntry[segment];
-        const uint32_t end =
-            segment < SegmentCount ? SegmentFirstEntry[segment + 1] : ShowEndTick + 1;
-        script[first + data[segment % size] * (end - first) / 256].Restore();
-        FrameRoutine();
-        PresentRoutine();
+    if (segment > SegmentCount) {
+        script[ShowEndTick].Restore();
+        Segment24Frame();
+        return;
     }
-    Segment24Frame();
+    const uint32_t first = SegmentFirstEntry[segment];
+    const uint32_t end = segment < SegmentCount ? SegmentFirstEntry[segment + 1] : ShowEndTick + 1;
+    script[first + moment * (end - first) / 256].Restore();
+    FrameRoutine();
+    PresentRoutine();
+}
+
+void Draw(const uint8_t* header) {
+    constexpr uint32_t Jobs = SegmentCount + 1 + 3;
+    const uint32_t job = header[0] % Jobs;
+    if (job <= SegmentCount) return RunScene(job + 1, header[1]);
+    switch (job - SegmentCount - 1) {
+    case 0:
+        return RunLightsAndBlends(header);
+    case 1:
+        return RunShadesAndWarps(header);
+    default:
+        return RunGeometry(header);
+    }
 }
 
 } // namespace
@@ -236,25 +302,30 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const auto folder = std::filesystem::temp_directory_path() / "orv-fuzz-resources";
     std::filesystem::create_directories(folder);
     std::filesystem::current_path(folder);
+    Script();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 16) return 0;
-    static std::vector<uint8_t> file(MinimumResourceFileSize);
-    Script();
-    for (size_t i = 0; i < file.size(); ++i) file[i] = data[i % size];
-    WriteResourceFile(file);
+    uint8_t header[HeaderBytes] = {};
+    std::memcpy(header, data, std::min(size, HeaderBytes));
+    ResourceFiles& files = Files();
+    const std::vector<Patch> patches = ReadPatches(data, size, files.pristine.size());
+    for (const Patch& p : patches) files.Write(p.offset, p.bytes, p.count);
+    std::fflush(files.working);
 
-    Machine machine(QuietMachine());
-    machine.MakeCurrent();
-    LoadShowData();
-    std::memset(RgbFrame, 0, RgbFrameSize);
-    std::memset(OverlayLayer, 0, OverlaySize);
-    CheckLevels();
-    RunEveryOperation(data);
-    CheckLevels();
-    RunEveryScene(data, size);
-    CheckLevels();
+    {
+        Machine machine(QuietMachine());
+        machine.MakeCurrent();
+        LoadShowData();
+        std::memset(RgbFrame, 0, RgbFrameSize);
+        std::memset(OverlayLayer, 0, OverlaySize);
+        CheckLevels();
+        Draw(header);
+        CheckLevels();
+    }
+
+    for (const Patch& p : patches) files.Write(p.offset, files.pristine.data() + p.offset, p.count);
+    std::fflush(files.working);
     return 0;
 }

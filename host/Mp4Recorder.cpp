@@ -12,6 +12,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -36,10 +37,12 @@ struct Encoder {
     std::vector<int16_t> resampled;
     std::vector<float> pending[2]; // resampled, not yet encoded
     int64_t audioPts = 0;
+    bool headerWritten = false;
     bool finished = false;
 
     ~Encoder() {
-        if (!finished && format) Finish();
+        // Only a file whose header was written can be finished; one that failed to open is not.
+        if (!finished && headerWritten) Finish();
         av_frame_free(&videoFrame);
         av_frame_free(&audioFrame);
         av_packet_free(&packet);
@@ -158,6 +161,12 @@ std::unique_ptr<Encoder> OpenEncoder(const Mp4Settings& settings, std::string& e
     Encoder& r = *impl;
     r.settings = settings;
     r.resampler = Resampler(settings.audioRate);
+    if (settings.verticalFactor == 0 || settings.verticalFactor > MaxVerticalFactor) {
+        error = "a recording is at most " +
+                std::to_string(settings.sourceHeight * MaxVerticalFactor) +
+                " lines high (--scale " + std::to_string(MaxVerticalFactor) + ")";
+        return nullptr;
+    }
     r.height = settings.sourceHeight * settings.verticalFactor;
     r.width = settings.sourceWidth * settings.verticalFactor;
 
@@ -180,18 +189,23 @@ std::unique_ptr<Encoder> OpenEncoder(const Mp4Settings& settings, std::string& e
     r.videoStream->avg_frame_rate = r.video->framerate;
     r.videoStream->sample_aspect_ratio = r.video->sample_aspect_ratio;
     r.audioStream->time_base = r.audio->time_base;
-    if (avio_open(&r.format->pb, settings.path.c_str(), AVIO_FLAG_WRITE) < 0) {
-        error = "cannot write " + settings.path;
+    if (const int opened = avio_open(&r.format->pb, settings.path.c_str(), AVIO_FLAG_WRITE);
+        opened < 0) {
+        char reason[AV_ERROR_MAX_STRING_SIZE] = {};
+        av_strerror(opened, reason, sizeof reason);
+        error = "cannot write " + settings.path + ": " + reason;
         return nullptr;
     }
     AVDictionary* options = nullptr;
     av_dict_set(&options, "movflags", "+faststart", 0);
     int header = avformat_write_header(r.format, &options);
     av_dict_free(&options);
-    if (header < 0) {
-        error = "cannot write the MP4 header to " + settings.path;
+    if (header >= 0) avio_flush(r.format->pb);
+    if (header < 0 || r.format->pb->error < 0) {
+        error = "cannot write " + settings.path;
         return nullptr;
     }
+    r.headerWritten = true;
 
     r.packet = av_packet_alloc();
     r.videoFrame = av_frame_alloc();

@@ -14,6 +14,9 @@
 
 namespace orv {
 
+// The tallest recording: beyond it the encoder's memory grows past what a desktop has to spare.
+inline constexpr uint32_t MaxVerticalFactor = 4;
+
 struct Mp4Settings {
     std::string path;
     uint32_t sourceWidth = 320;
@@ -28,8 +31,8 @@ struct Mp4Settings {
 class Mp4Recorder {
   public:
     // Loads the recorder module from beside the running program and opens `settings.path`.
-    // Returns nullptr and sets `error` (one line) when the module, the file or the encoders
-    // cannot be opened.
+    // Returns nullptr and sets `error` (one line) when the module cannot be loaded, the settings
+    // are out of range or the file or the encoders cannot be opened; nothing is left behind then.
     static std::unique_ptr<Mp4Recorder> Open(const Mp4Settings& settings, std::string& error);
     // The same with the module at `modulePath`.
     static std::unique_ptr<Mp4Recorder> Open(const Mp4Settings& settings,

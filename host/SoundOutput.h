@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/AudioTee.h"
+#include "host/OutputFile.h"
 #include "host/SdlAudio.h"
 #include "host/WavWriter.h"
 
@@ -14,7 +15,7 @@ namespace orv {
 class SoundOutput {
   public:
     // `play`: open the audio device (a missing device leaves the run silent).
-    // `wavPath`: record there unless empty.
+    // `wavPath`: record there unless empty (beside it until the recording is complete).
     SoundOutput(bool play, const std::string& wavPath);
 
     // Empty when the recording file could not be created.
@@ -23,13 +24,14 @@ class SoundOutput {
     void AddSink(AudioSink* sink) { tee_.Add(sink); }
     // What the machine's cards write into; nullptr when nothing listens.
     AudioSink* Sink() { return tee_.Empty() ? nullptr : &tee_; }
-    // Completes the recording; false (after a line on standard error) when it failed.
-    bool Finish();
+    // Completes the recording and, when `keep`, puts it in place; false (after a line on
+    // standard error) when that failed. Without `keep` the recording is thrown away.
+    bool Finish(bool keep);
 
   private:
     std::unique_ptr<SdlAudio> device_;
+    std::unique_ptr<OutputFile> wavFile_;
     std::unique_ptr<WavWriter> wav_;
-    std::string wavPath_;
     std::string error_;
     AudioTee tee_;
 };

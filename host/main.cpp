@@ -2,6 +2,7 @@
 #include "host/CrtFilter.h"
 #include "host/ModuleRenderer.h"
 #include "host/Options.h"
+#include "host/OutputFile.h"
 #include "host/ProgressBar.h"
 #include "host/Recording.h"
 #include "host/Screenshot.h"
@@ -37,7 +38,10 @@ orv::MachineConfig MachineConfigFor(const orv::HostOptions& options) {
     config.output = orv::WriteTerminal;
     config.keys = orv::ReadTerminalKey;
     config.environment = {"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\"};
-    if (const char* ultrasnd = std::getenv("ULTRASND"))
+    // An explicit --sound answers the menu; a variable that would skip the menu must not
+    // overrule it.
+    const char* ultrasnd = std::getenv("ULTRASND");
+    if (ultrasnd != nullptr && options.sound == orv::SoundChoice::Ask)
         config.environment.push_back(std::string("ULTRASND=") + ultrasnd);
     // Where the show's two files are not in the current directory, the program's own copies are.
     std::error_code error;
@@ -79,18 +83,21 @@ std::optional<std::string> MenuAnswer(const orv::HostOptions& options) {
 
 volatile std::sig_atomic_t interrupted = 0;
 
-// Ctrl-C ends the show the way Escape does, so that a recording is completed, not cut.
+// Ctrl-C, SIGTERM, SIGHUP and a closed pipe end the show the way Escape does, so that a
+// recording is completed, not cut.
 void EndOnInterrupt(orv::Machine& machine) {
-    std::signal(SIGINT, [](int) { interrupted = 1; });
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
+        std::signal(signal, [](int) { interrupted = 1; });
     machine.OnFrameDrawn([&machine] {
         if (interrupted) machine.keyboard.Press(orv::ScanEscape);
     });
 }
 
 int RenderModule(const orv::HostOptions& options) {
-    orv::WavWriter wav(options.wavPath);
+    orv::OutputFile file(options.wavPath);
+    orv::WavWriter wav(file.Path());
     if (!wav.Ok()) {
-        std::fprintf(stderr, "orv: cannot create '%s'\n", options.wavPath.c_str());
+        std::fprintf(stderr, "orv: cannot create %s\n", file.Path().c_str());
         return 1;
     }
     orv::RenderSettings settings{options.renderModulePath, options.seconds,
@@ -101,15 +108,17 @@ int RenderModule(const orv::HostOptions& options) {
         std::fprintf(stderr, "orv: %s\n", error.c_str());
         return 1;
     }
-    if (wav.Close()) return 0;
-    std::fprintf(stderr, "orv: writing '%s' failed\n", options.wavPath.c_str());
+    if (wav.Close() && file.Keep(error)) return 0;
+    std::fprintf(stderr, "orv: writing %s failed%s%s\n", options.wavPath.c_str(),
+                 error.empty() ? "" : ": ", error.c_str());
     return 1;
 }
 
 std::unique_ptr<orv::Recording> StartRecording(orv::Machine& machine, orv::StartGate& gate,
-                                               const orv::HostOptions& options) {
+                                               const orv::HostOptions& options,
+                                               const orv::OutputFile& file) {
     orv::Mp4Settings settings;
-    settings.path = options.recordPath;
+    settings.path = file.Path();
     if (options.scale) settings.verticalFactor = options.scale;
     std::string error;
     auto recorder = orv::Mp4Recorder::Open(settings, error);
@@ -155,6 +164,15 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // Whatever is to be written is checked before anything runs, and only replaced when complete.
+    for (const std::string* path : {&options.recordPath, &options.wavPath}) {
+        if (path->empty()) continue;
+        if (std::string problem = orv::OutputFile::Problem(*path); !problem.empty()) {
+            std::fprintf(stderr, "orv: cannot record: %s\n", problem.c_str());
+            return 1;
+        }
+    }
+
     if (!options.renderModulePath.empty()) return RenderModule(options);
 
     const std::optional<std::string> menuAnswer = MenuAnswer(options);
@@ -169,6 +187,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     int status = 0;
+    bool keep = false;
     {
         orv::Machine machine(MachineConfigFor(options));
         machine.MakeCurrent();
@@ -179,10 +198,12 @@ int main(int argc, char** argv) {
                             nullptr);
         if (!options.deterministic)
             gate.OnOpen([&machine] { machine.SetClockMode(orv::ClockMode::Realtime); });
+        std::unique_ptr<orv::OutputFile> recordFile;
         std::unique_ptr<orv::Recording> recording;
         orv::ProgressBar progress(stderr);
         if (!options.recordPath.empty()) {
-            recording = StartRecording(machine, gate, options);
+            recordFile = std::make_unique<orv::OutputFile>(options.recordPath);
+            recording = StartRecording(machine, gate, options, *recordFile);
             if (!recording) return 1;
             sound.AddSink(recording.get());
             machine.OnFrameDrawn([&progress] { progress.Update(orv::ShowTime()); });
@@ -199,16 +220,28 @@ int main(int argc, char** argv) {
         for (uint64_t time : screenshots.Missed())
             std::fprintf(stderr, "orv: the show ended before the screenshot at %s s\n",
                          orv::FormatShowTime(time).c_str());
+        // A run that failed, or ended before --start, has nothing worth keeping: whatever the
+        // outputs' paths held before stays.
+        keep = status == 0 && gate.IsOpen();
+        const bool recorded = !options.recordPath.empty() || !options.wavPath.empty();
+        if (status == 0 && !gate.IsOpen() && recorded) {
+            std::fprintf(stderr, "orv: the run ended before --start: nothing was recorded\n");
+            status = 1;
+        }
         if (recording) {
             progress.Done();
+            std::string error;
             if (!recording->Finish()) {
-                std::fprintf(stderr, "orv: the recording %s is incomplete\n",
+                std::fprintf(stderr, "orv: the recording %s could not be written\n",
                              options.recordPath.c_str());
                 status = 1;
-            } else {
+            } else if (keep && !recordFile->Keep(error)) {
+                std::fprintf(stderr, "orv: %s\n", error.c_str());
+                status = 1;
+            } else if (keep) {
                 std::fprintf(stderr, "orv: recorded to %s\n", options.recordPath.c_str());
             }
         }
     }
-    return sound.Finish() ? status : 1;
+    return sound.Finish(keep) ? status : 1;
 }

@@ -1,6 +1,9 @@
 #include "machine/FileTable.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace orv {
 
@@ -8,29 +11,57 @@ FileTable::FileTable(std::map<std::string, std::string> fallbacks)
     : fallbacks_(std::move(fallbacks)) {}
 
 FileTable::~FileTable() {
-    for (std::FILE* f : files_)
-        if (f) std::fclose(f);
+    for (const OpenFile& f : files_)
+        if (f.file) std::fclose(f.file);
 }
 
 std::FILE* FileTable::Handle(int32_t handle) const {
     if (handle < 0 || static_cast<size_t>(handle) >= files_.size()) return nullptr;
-    return files_[static_cast<size_t>(handle)];
+    return files_[static_cast<size_t>(handle)].file;
+}
+
+const char* FileTable::HostName(int32_t handle) const {
+    if (Handle(handle) == nullptr) return "";
+    return files_[static_cast<size_t>(handle)].path.c_str();
+}
+
+std::FILE* FileTable::OpenPath(const std::string& path, bool& absent) {
+    absent = false;
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        openFailure_ = path + " is a directory";
+        return nullptr;
+    }
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) {
+        absent = errno == ENOENT;
+        openFailure_ = path + " cannot be opened: " + std::strerror(errno);
+    }
+    return f;
 }
 
 int32_t FileTable::Open(const char* name) {
-    std::FILE* f = std::fopen(name, "rb");
-    if (!f) {
-        auto it = fallbacks_.find(name);
-        if (it != fallbacks_.end()) f = std::fopen(it->second.c_str(), "rb");
+    bool absent = false;
+    std::string path = name;
+    std::FILE* f = OpenPath(path, absent);
+    if (f == nullptr && absent) {
+        const auto fallback = fallbacks_.find(name);
+        if (fallback == fallbacks_.end()) {
+            openFailure_ = path + " is not in the current directory";
+        } else {
+            path = fallback->second;
+            f = OpenPath(path, absent);
+            if (f == nullptr && absent)
+                openFailure_ = std::string(name) + " is neither in the current directory nor at " +
+                               fallback->second;
+        }
     }
     if (!f) return -1;
-    auto slot = std::find(files_.begin(), files_.end(), nullptr);
-    if (slot != files_.end()) {
-        *slot = f;
-        return static_cast<int32_t>(slot - files_.begin());
-    }
-    files_.push_back(f);
-    return static_cast<int32_t>(files_.size() - 1);
+    auto slot = std::find_if(files_.begin(), files_.end(),
+                             [](const OpenFile& open) { return open.file == nullptr; });
+    if (slot == files_.end()) slot = files_.insert(files_.end(), OpenFile{});
+    *slot = {f, path};
+    return static_cast<int32_t>(slot - files_.begin());
 }
 
 int64_t FileTable::SeekFromEnd(int32_t handle, uint32_t offset) {
@@ -54,7 +85,7 @@ int32_t FileTable::Read(int32_t handle, uint8_t* dest, uint32_t count) {
 void FileTable::Close(int32_t handle) {
     if (std::FILE* f = Handle(handle)) {
         std::fclose(f);
-        files_[static_cast<size_t>(handle)] = nullptr;
+        files_[static_cast<size_t>(handle)] = {};
     }
 }
 

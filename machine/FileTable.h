@@ -1,6 +1,6 @@
 // DOS file handles over host files. A name is looked up in the current directory first and then
 // in the fallback the host gave for it (the executable for the module, the folder of the
-// executable for the resource file).
+// executable for the resource file). A directory is never opened as a file.
 #pragma once
 
 #include <cstdint>
@@ -24,11 +24,23 @@ class FileTable {
     int32_t Read(int32_t handle, uint8_t* dest, uint32_t count);
     void Close(int32_t handle);
 
+    // The host path behind a handle ("" for none), and why the last Open failed.
+    const char* HostName(int32_t handle) const;
+    const char* OpenFailure() const { return openFailure_.c_str(); }
+
   private:
+    struct OpenFile {
+        std::FILE* file = nullptr;
+        std::string path;
+    };
     std::FILE* Handle(int32_t handle) const;
+    // Opens `path` for reading; on failure records why and reports whether the file is simply
+    // not there (so that a fallback may be tried).
+    std::FILE* OpenPath(const std::string& path, bool& absent);
 
     std::map<std::string, std::string> fallbacks_;
-    std::vector<std::FILE*> files_;
+    std::vector<OpenFile> files_;
+    std::string openFailure_;
 };
 
 } // namespace orv

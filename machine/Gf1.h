@@ -17,6 +17,7 @@
 #pragma once
 
 #include "machine/Gf1Voice.h"
+#include "machine/Memory.h"
 #include "machine/PortBus.h"
 #include "machine/Scheduler.h"
 
@@ -57,7 +58,7 @@ class Gf1 : public PortDevice {
         return (VoiceSlotsPerSecond + activeVoices_ / 2) / activeVoices_;
     }
     const Gf1Voice& Voice(uint8_t v) const { return voices_[v & 31]; }
-    const uint8_t* Memory() const { return memory_.data(); }
+    const uint8_t* Memory() const { return memory_.get(); }
     uint8_t Timer1Count() const { return timer1Count_; }
 
   private:
@@ -82,7 +83,7 @@ class Gf1 : public PortDevice {
     Output output_;
     uint16_t base_;
 
-    std::vector<uint8_t> memory_;
+    ZeroedBytes memory_; // none when the card is not installed
     std::array<Gf1Voice, 32> voices_{};
     uint8_t voiceSelect_ = 0;
     uint8_t registerSelect_ = 0;

@@ -1,15 +1,26 @@
 #include "machine/Memory.h"
 
+#include <cstdlib>
 #include <new>
 
 namespace orv {
 
+void FreeBytes::operator()(uint8_t* bytes) const {
+    std::free(bytes);
+}
+
+ZeroedBytes AllocZeroed(size_t bytes) {
+    return ZeroedBytes(static_cast<uint8_t*>(std::calloc(bytes ? bytes : 1, 1)));
+}
+
 Memory::Memory(uint64_t extendedLimit)
-    : extendedLimit_(extendedLimit), conventional_(new uint8_t[ConventionalSize]()) {}
+    : extendedLimit_(extendedLimit), conventional_(AllocZeroed(ConventionalSize)) {
+    if (!conventional_) throw std::bad_alloc();
+}
 
 uint8_t* Memory::AllocExtended(uint32_t bytes) {
     if (extendedUsed_ + bytes > extendedLimit_) return nullptr;
-    auto block = std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[bytes ? bytes : 1]());
+    ZeroedBytes block = AllocZeroed(bytes);
     if (!block) return nullptr;
     extendedUsed_ += bytes;
     extended_.push_back(std::move(block));

@@ -5,11 +5,22 @@
 
 #include "platform/Platform.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace orv {
+
+// Zero-filled bytes that cost nothing until they are touched: the pages of a large block are
+// only mapped as they are used, which a memory that is mostly idle (and a fuzzer that makes one
+// machine per input) is glad of.
+struct FreeBytes {
+    void operator()(uint8_t* bytes) const;
+};
+using ZeroedBytes = std::unique_ptr<uint8_t[], FreeBytes>;
+// nullptr when the request cannot be met.
+ZeroedBytes AllocZeroed(size_t bytes);
 
 class Memory {
   public:
@@ -32,8 +43,8 @@ class Memory {
     };
     uint64_t extendedLimit_;
     uint64_t extendedUsed_ = 0;
-    std::vector<std::unique_ptr<uint8_t[]>> extended_;
-    std::unique_ptr<uint8_t[]> conventional_;
+    std::vector<ZeroedBytes> extended_;
+    ZeroedBytes conventional_;
     uint32_t nextFree_ = 0x10000; // below it: interrupt table, BIOS data, DOS itself
     std::vector<Block> blocks_;
 };

@@ -53,6 +53,12 @@ int32_t FileRead(int32_t handle, uint8_t* dest, uint32_t count) {
 void FileClose(int32_t handle) {
     M().files.Close(handle);
 }
+const char* FileHostName(int32_t handle) {
+    return M().files.HostName(handle);
+}
+const char* FileOpenFailure() {
+    return M().files.OpenFailure();
+}
 
 uint8_t PortIn8(uint16_t port) {
     uint8_t value = M().ports.Read8(port);

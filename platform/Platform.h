@@ -36,6 +36,10 @@ int64_t FileSeekFromStart(int32_t handle, uint32_t offset);
 // Reads up to `count` bytes; returns how many were read, or -1.
 int32_t FileRead(int32_t handle, uint8_t* dest, uint32_t count);
 void FileClose(int32_t handle);
+// For messages: the file behind a handle as the host names it (which may be another place than
+// the name given to FileOpen), and why the last FileOpen failed, naming what it tried.
+const char* FileHostName(int32_t handle);
+const char* FileOpenFailure();
 
 // ---- Ports (every access is a point at which pending interrupts are taken) ---------------------
 

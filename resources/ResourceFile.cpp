@@ -14,8 +14,8 @@ std::array<const uint8_t*, ResourceCount> ResourceTable{};
 
 namespace {
 
-[[noreturn]] void Fail(const char* reason) {
-    std::fprintf(stderr, "orv: resource file %s %s\n", ResourceFileName, reason);
+[[noreturn]] void Fail(int32_t file, const char* reason) {
+    std::fprintf(stderr, "orv: resource file %s %s\n", FileHostName(file), reason);
     PlatformExit(1);
 }
 
@@ -23,19 +23,23 @@ namespace {
 // returns the file's length.
 uint32_t ReadResourceFile() {
     const int32_t file = FileOpen(ResourceFileName);
-    if (file < 0) Fail("cannot be opened");
+    if (file < 0) {
+        std::fprintf(stderr, "orv: the resource file cannot be read: %s\n", FileOpenFailure());
+        PlatformExit(1);
+    }
     const int64_t length = FileSeekFromEnd(file, 0);
-    if (length < 0 || FileSeekFromStart(file, 0) != 0) Fail("cannot be read");
-    if (length < MinimumResourceFileSize) Fail("is too short");
-    if (length > std::numeric_limits<uint32_t>::max() - WorkBuffersSize) Fail("is too large");
+    if (length < 0 || FileSeekFromStart(file, 0) != 0) Fail(file, "cannot be read");
+    if (length < MinimumResourceFileSize) Fail(file, "is too short");
+    if (length > std::numeric_limits<uint32_t>::max() - WorkBuffersSize ||
+        (ResourceImage = AllocExtended(static_cast<uint32_t>(length) + WorkBuffersSize)) ==
+            nullptr) {
+        Fail(file, "is too large to be held in memory");
+    }
     const auto size = static_cast<uint32_t>(length);
-
-    ResourceImage = AllocExtended(size + WorkBuffersSize);
-    if (ResourceImage == nullptr) PlatformExit(1);
     uint32_t done = 0;
     while (done < size) {
         const int32_t got = FileRead(file, ResourceImage + done, size - done);
-        if (got <= 0) Fail("is shorter than its length");
+        if (got <= 0) Fail(file, "is shorter than its length");
         done += static_cast<uint32_t>(got);
     }
     FileClose(file);

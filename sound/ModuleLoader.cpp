@@ -133,6 +133,12 @@ bool OrderLookup(uint32_t index) {
     }
 }
 
+bool HasModuleSignature(const uint8_t* image, uint32_t size) {
+    constexpr char Signature[4] = {'S', 'C', 'R', 'M'};
+    return size >= S3mHeader::Signature + sizeof Signature &&
+           std::equal(Signature, Signature + sizeof Signature, image + S3mHeader::Signature);
+}
+
 bool SoundLoadModule(uint8_t* image) {
     LoadedModule = image;
     OrderCount = ModuleWord(S3mHeader::OrderCount);

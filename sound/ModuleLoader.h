@@ -30,6 +30,7 @@ inline constexpr uint32_t PatternCount = 0x24;
 inline constexpr uint32_t InitialSpeed = 0x31;
 inline constexpr uint32_t InitialTempo = 0x32;
 inline constexpr uint32_t ChannelSettings = 0x40;
+inline constexpr uint32_t Signature = 0x2C; // "SCRM"
 inline constexpr uint32_t OrderList = 0x60;
 } // namespace S3mHeader
 
@@ -72,6 +73,10 @@ uint32_t SampleData(uint32_t k);
 // Positions the song on the first playable order entry from `index`, wrapping once from the
 // end of the list to its start when `index` is not 0; false when there is none.
 bool OrderLookup(uint32_t index);
+
+// Whether `size` bytes at `image` carry the S3M signature where a module has it. The player itself
+// does not look; readers of files that may hold something else do.
+bool HasModuleSignature(const uint8_t* image, uint32_t size);
 
 // Makes the module at `image` playable (function 7 of SoundDriver); false when it has no
 // playable order entry or cannot be played safely.

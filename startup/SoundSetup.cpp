@@ -50,8 +50,16 @@ uint32_t StringEnd(const SegmentView& block, uint32_t start) {
     return nul != nullptr ? static_cast<uint32_t>(nul - block.data) : block.size;
 }
 
-[[noreturn]] void FailModule(const char* reason) {
-    std::fprintf(stderr, "orv: %s %s\n", ModuleFileName, reason);
+[[noreturn]] void FailModule(int32_t file, const char* reason) {
+    std::fprintf(stderr, "orv: %s %s\n", FileHostName(file), reason);
+    PlatformExit(1);
+}
+
+// The card the show cannot start is named with the place it was looked for.
+[[noreturn]] void FailCard() {
+    const char* name =
+        (SoundCard & CardTypeMask) == SoundBlasterProCard ? "Sound Blaster Pro" : "Sound Blaster";
+    std::fprintf(stderr, "orv: no %s answers at port %Xh\n", name, CardPort);
     PlatformExit(1);
 }
 
@@ -121,14 +129,21 @@ std::optional<uint32_t> ParseNumber(uint32_t base) {
 
 void LoadModule() {
     const int32_t file = FileOpen(ModuleFileName);
-    if (file < 0) FailModule("cannot be opened");
-    if (FileSeekFromEnd(file, ModuleSize) < 0) FailModule("is shorter than the music module");
-    if (FileRead(file, ModuleImage, ModuleSize) != static_cast<int32_t>(ModuleSize)) {
-        FailModule("cannot be read");
+    if (file < 0) {
+        std::fprintf(stderr, "orv: the music cannot be read: %s\n", FileOpenFailure());
+        PlatformExit(1);
     }
+    if (FileSeekFromEnd(file, ModuleSize) < 0) FailModule(file, "is shorter than the music module");
+    if (FileRead(file, ModuleImage, ModuleSize) != static_cast<int32_t>(ModuleSize)) {
+        FailModule(file, "cannot be read");
+    }
+    // A file cut short or grown at its end holds something else where the module should be.
+    if (!HasModuleSignature(ModuleImage, ModuleSize))
+        FailModule(file, "does not end with a music module");
+    if (!SoundInit(SoundCard, MixRateIndex, CardIrq, CardPort)) FailCard();
+    if (!SoundLoadModule(ModuleImage))
+        FailModule(file, "ends with a music module that cannot be played");
     FileClose(file);
-    if (!SoundInit(SoundCard, MixRateIndex, CardIrq, CardPort)) PlatformExit(1);
-    if (!SoundLoadModule(ModuleImage)) FailModule("ends with no music module that can be played");
 }
 
 std::optional<std::string> MenuKeysFor(uint8_t card, uint8_t irq, uint16_t port) {

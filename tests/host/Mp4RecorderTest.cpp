@@ -81,5 +81,29 @@ TEST(Mp4Recorder, AModuleThatCannotBeLoadedIsReportedOnOneLine) {
     std::filesystem::remove(bogus);
 }
 
+TEST(Mp4Recorder, RefusesWhatItCannotWriteWithOneLineAndNoCrash) {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("orv-recorder-folder-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const struct {
+        std::string path;
+        uint32_t verticalFactor;
+    } cases[] = {{"/nonexistent/x.mp4", 2},
+                 {"/proc/x.mp4", 2},
+                 {folder.string(), 2},
+                 {"/dev/full", 2},
+                 {(folder / "tall.mp4").string(), MaxVerticalFactor + 1}};
+    for (const auto& c : cases) {
+        std::string error;
+        auto recorder =
+            Mp4Recorder::Open({.path = c.path, .verticalFactor = c.verticalFactor}, error);
+        EXPECT_EQ(recorder, nullptr) << c.path;
+        EXPECT_NE(error, "") << c.path;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "tall.mp4"));
+    std::filesystem::remove_all(folder);
+}
+
 } // namespace
 } // namespace orv

@@ -52,19 +52,32 @@ class LoadResourcesTest : public ::testing::Test {
     fs::path dir_, previous_;
 };
 
-TEST_F(LoadResourcesTest, MissingOrShortFileEndsWithOneLine) {
+TEST_F(LoadResourcesTest, AFileThatCannotBeLoadedEndsWithOneLineThatSaysWhy) {
+    const int64_t directory = -2, none = -1;
     const struct {
         const char* name;
-        int64_t size; // -1: no file
-    } cases[] = {{"missing", -1}, {"empty", 0}, {"one byte short", MinimumResourceFileSize - 1}};
+        int64_t size;
+        uint64_t memory; // extended memory of the machine
+        const char* says;
+    } cases[] = {
+        {"missing", none, 64u << 20, "kalimbra.ns is not in the current directory"},
+        {"directory", directory, 64u << 20, "kalimbra.ns is a directory"},
+        {"empty", 0, 64u << 20, "kalimbra.ns is too short"},
+        {"one byte short", MinimumResourceFileSize - 1, 64u << 20, "kalimbra.ns is too short"},
+        {"too large for memory", MinimumResourceFileSize,
+         MinimumResourceFileSize + WorkBuffersSize - 1, "kalimbra.ns is too large"},
+    };
     for (const auto& c : cases) {
         if (c.size >= 0) WriteResourceFile(std::vector<uint8_t>(size_t(c.size)));
-        test::TestMachine machine;
+        if (c.size == directory) fs::create_directory(ResourceFileName);
+        MachineConfig config;
+        config.extendedLimit = c.memory;
+        test::TestMachine machine(config);
         ::testing::internal::CaptureStderr();
         const int status = Load();
         const std::string error = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(status, 1) << c.name;
-        EXPECT_NE(error.find("kalimbra.ns"), std::string::npos) << c.name << ": " << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
         EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << c.name << ": " << error;
         fs::remove(ResourceFileName);
     }

@@ -96,6 +96,7 @@ BuiltModule BuildModule(const TestSong& song) {
     Put16(image, S3mHeader::OrderCount, orders);
     Put16(image, S3mHeader::InstrumentCount, instruments);
     Put16(image, S3mHeader::PatternCount, patterns);
+    std::copy_n("SCRM", 4, image.begin() + S3mHeader::Signature);
     image[S3mHeader::InitialSpeed] = song.speed;
     image[S3mHeader::InitialTempo] = song.tempo;
     std::fill_n(image.begin() + S3mHeader::ChannelSettings, MaxChannels, 255);

@@ -162,20 +162,20 @@ class LoadModuleTest : public SoundSetupTest {
         path_ = std::filesystem::temp_directory_path() /
                 ("orv-load-module-test-" + std::to_string(getpid()));
     }
-    void TearDown() override { std::filesystem::remove(path_); }
+    void TearDown() override { std::filesystem::remove_all(path_); }
 
     void WriteExecutable(const std::vector<uint8_t>& bytes) {
         std::ofstream(path_, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
-    // Chooses no sound and loads on a new machine that stays until the next Load; the exit
-    // status, or -1 when LoadModule returned.
-    int Load(std::string* error = nullptr) {
+    // Answers the menu with `keys` and loads on a new machine that stays until the next Load;
+    // the exit status, or -1 when LoadModule returned.
+    int Load(std::string* error = nullptr, std::string_view keys = "q") {
         MachineConfig config;
         config.fileFallbacks["orv.exe"] = path_.string();
         machine_.reset();
         machine_ = std::make_unique<test::TestMachine>(config);
-        (*machine_)->dos.TypeAhead("q");
+        (*machine_)->dos.TypeAhead(keys);
         ::testing::internal::CaptureStderr();
         int status = -1;
         try {
@@ -193,18 +193,28 @@ class LoadModuleTest : public SoundSetupTest {
     std::unique_ptr<test::TestMachine> machine_;
 };
 
-TEST_F(LoadModuleTest, ReadsTheLastModuleSizeBytes) {
-    // No instruments; order list 254, 1, 255; two empty patterns.
+// No instruments; order list 254, 1, 255; two empty patterns.
+std::vector<uint8_t> SmallModule() {
     std::vector<uint8_t> module(ModuleSize, 0);
+    std::copy_n("SCRM", 4, module.begin() + S3mHeader::Signature);
     module[S3mHeader::OrderCount] = 3;
     module[S3mHeader::PatternCount] = 2;
     module[S3mHeader::InitialSpeed] = 6;
     module[S3mHeader::InitialTempo] = 125;
     const uint8_t orders[] = {254, 1, 255, 0x10, 0, 0x11, 0};
     std::copy(std::begin(orders), std::end(orders), module.begin() + S3mHeader::OrderList);
-    std::vector<uint8_t> executable(5000 + ModuleSize, 0xEE);
+    return module;
+}
+
+std::vector<uint8_t> ExecutableWith(const std::vector<uint8_t>& module) {
+    std::vector<uint8_t> executable(5000 + module.size(), 0xEE);
     std::copy(module.begin(), module.end(), executable.begin() + 5000);
-    WriteExecutable(executable);
+    return executable;
+}
+
+TEST_F(LoadModuleTest, ReadsTheLastModuleSizeBytes) {
+    const std::vector<uint8_t> module = SmallModule();
+    WriteExecutable(ExecutableWith(module));
     ASSERT_EQ(Load(), -1);
     EXPECT_EQ(LoadedModule, ModuleImage);
     EXPECT_TRUE(std::equal(module.begin(), module.begin() + 0x60, ModuleImage));
@@ -213,19 +223,48 @@ TEST_F(LoadModuleTest, ReadsTheLastModuleSizeBytes) {
     EXPECT_EQ(SoundDriverState.cardType, NoSoundCard);
 }
 
-TEST_F(LoadModuleTest, MissingShortOrUnplayableFileEndsTheProgram) {
+// Every way the program file can fail ends the program with one line that names the file that
+// was actually tried or read.
+TEST_F(LoadModuleTest, AFileThatHoldsNoPlayableModuleEndsTheProgramWithOneLine) {
+    std::vector<uint8_t> unplayable = SmallModule();
+    unplayable[S3mHeader::OrderList + 1] = 254;
+    std::vector<uint8_t> cutShort = ExecutableWith(SmallModule());
+    cutShort.resize(cutShort.size() - 1000);
     struct Case {
         const char* name;
-        int64_t size; // -1: no file
+        std::vector<uint8_t> bytes;
+        bool directory;
+        std::string says;
     };
-    for (const Case& c : {Case{"missing", -1}, Case{"short", ModuleSize - 1},
-                          Case{"no playable order", ModuleSize}}) {
-        std::filesystem::remove(path_);
-        if (c.size >= 0) WriteExecutable(std::vector<uint8_t>(size_t(c.size)));
+    const std::string path = path_.string();
+    const Case cases[] = {
+        {"missing", {}, false, "orv.exe is neither in the current directory nor at " + path},
+        {"directory", {}, true, path + " is a directory"},
+        {"short", std::vector<uint8_t>(ModuleSize - 1), false,
+         path + " is shorter than the music module"},
+        {"cut short", cutShort, false, path + " does not end with a music module"},
+        {"no playable order", ExecutableWith(unplayable), false,
+         path + " ends with a music module that cannot be played"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(path_);
+        if (c.directory) std::filesystem::create_directory(path_);
+        if (!c.bytes.empty()) WriteExecutable(c.bytes);
         std::string error;
         EXPECT_EQ(Load(&error), 1) << c.name;
         EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << c.name << error;
-        EXPECT_NE(error.find("orv.exe"), std::string::npos) << c.name;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+TEST_F(LoadModuleTest, ASoundBlasterThatDoesNotAnswerEndsTheProgramWithOneLine) {
+    WriteExecutable(ExecutableWith(SmallModule()));
+    // The machine's card is at 220h; the menu chooses 240h.
+    for (const char* keys : {"144", "344"}) {
+        std::string error;
+        EXPECT_EQ(Load(&error, keys), 1) << keys;
+        EXPECT_EQ(error, std::string("orv: no Sound Blaster") + (keys[0] == '3' ? " Pro" : "") +
+                             " answers at port 240h\n");
     }
 }
 

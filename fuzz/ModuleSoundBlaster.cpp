@@ -1,0 +1,11 @@
+// A hostile music module played through the Sound Blaster's driver on the virtual machine.
+#include "fuzz/support/ModulePlay.h"
+#include "sound/SoundDriver.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    orv::fuzz::PlayOnCard(orv::SoundBlasterCard, data, size);
+    return 0;
+}
