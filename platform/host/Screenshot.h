@@ -1,16 +1,14 @@
 // Screenshots: the retrace image as a 320x400 PNG, at chosen moments of show time or on demand.
 #pragma once
 
+#include "platform/host/TimedRetraces.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace orv {
 
-class Machine;
-
-// Show time as the show counts it: ticks of its clock.
-double ShowSeconds();
 // "orv-00012.500.png" for 12.5 s: names sort in time order.
 std::string ScreenshotName(double seconds);
 // Writes the image under `directory`; reports a failure on standard error.
@@ -21,16 +19,10 @@ class TimedScreenshots {
   public:
     TimedScreenshots(Machine& machine, std::vector<double> seconds, std::string directory);
     // The times that the run ended before.
-    std::vector<double> Missed() const;
+    std::vector<double> Missed() const { return retraces_.Missed(); }
 
   private:
-    void Retrace();
-
-    Machine& machine_;
-    std::vector<double> seconds_; // in time order
-    std::vector<uint32_t> ticks_; // the first tick count at or after each time
-    size_t next_ = 0;
-    std::string directory_;
+    TimedRetraces retraces_;
 };
 
 } // namespace orv
