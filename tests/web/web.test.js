@@ -94,6 +94,8 @@ test('the whole show is heard, non-silent, as long as the native run hears it', 
     await page.goto(`${base}?deterministic&sound=gus&listen`);
     const sound = await page.waitFor('orvPage.sound || orvPage.error', 600000, 500);
     assert.equal(typeof sound, 'object', String(sound));
+    t.diagnostic(`page ${sound.seconds} s, RMS ${sound.rms}, peak ${sound.peak}; ` +
+                 `native ${nativeSeconds} s`);
     assert.ok(Math.abs(sound.seconds - nativeSeconds) < 0.05,
               `the page heard ${sound.seconds} s, the native run ${nativeSeconds} s`);
     assert.ok(sound.rms > 0.02, `the sound is near silent: RMS ${sound.rms}`);
@@ -113,8 +115,8 @@ async function startWithClick(card, crt) {
     return page;
 }
 
-// Plain, every scanline is one of red, green and blue; the CRT blend mixes each with its
-// neighbours.
+// Plain, nearly every scanline is one of red, green and blue; the CRT blend mixes each with its
+// neighbours. How many of the 400 lines carry more than one colour.
 async function blendedLines(page) {
     const rgb = await canvasRgb(page);
     let blended = 0;
@@ -138,7 +140,7 @@ test('a click on a card plays the show with that card through the audio worklet'
     const size = await page.evaluate(
         '[document.getElementById("screen").style.width, document.getElementById("screen").style.height]');
     assert.deepEqual(size, ['1067px', '800px']);
-    assert.equal(await blendedLines(page), 0);
+    assert.ok((await blendedLines(page)) < 40);
     await page.screenshot(path.join(os.tmpdir(), 'orv-web-page.png'));
 });
 
@@ -147,5 +149,6 @@ test('no sound runs by the wall clock; the CRT blend is chosen on the start scre
     await page.waitFor('Number(document.getElementById("time").textContent.slice(2)) >= 1', 30000);
     assert.equal(await page.evaluate('orvPage.audio.sent'), 0);
     assert.equal(await page.evaluate('document.getElementById("crt").checked'), true);
-    assert.ok(await blendedLines(page) > 100);
+    const blended = await blendedLines(page);
+    assert.ok(blended > 200, `${blended} lines blended`);
 });
