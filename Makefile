@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test web run-web sanitize bench fuzz format clean
+.PHONY: all deps configure build run test golden web run-web sanitize bench fuzz format clean
 
 all: build
 
@@ -36,6 +36,10 @@ web: build
 
 run-web: web
 	@node host/web/serve.js $(WEB_OUT) $(WEB_PORT)
+
+# Re-records the golden traces (tests/golden) after a change that alters the show on purpose.
+golden: build
+	@cd $(BUILD) && ORV_GOLDEN_RECORD=1 ctest -R GoldenTrace -j $(JOBS) --output-on-failure
 
 # The test suite and a whole show per sound card, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer; the first finding fails the run. Leaks are looked for in the
