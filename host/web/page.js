@@ -202,7 +202,8 @@
         if (audio) audio.close();
         bar.hidden = true;
         startScreen.hidden = false;
-        status.textContent = page.output.join(' ').trim() || 'The show has ended.';
+        // The show's sign-off line is the last thing it prints.
+        status.textContent = page.output.filter((line) => line.trim()).pop() || 'The show has ended.';
         for (const button of document.querySelectorAll('#cards button')) {
             // The show runs once per page.
             button.onclick = () => location.reload();
