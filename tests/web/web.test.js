@@ -96,7 +96,7 @@ test('the whole show is heard, non-silent, as long as the native run hears it', 
     assert.equal(typeof sound, 'object', String(sound));
     t.diagnostic(`page ${sound.seconds} s, RMS ${sound.rms}, peak ${sound.peak}; ` +
                  `native ${nativeSeconds} s`);
-    assert.ok(Math.abs(sound.seconds - nativeSeconds) < 0.05,
+    assert.ok(Math.abs(sound.seconds - nativeSeconds) < 0.001,
               `the page heard ${sound.seconds} s, the native run ${nativeSeconds} s`);
     assert.ok(sound.rms > 0.02, `the sound is near silent: RMS ${sound.rms}`);
     assert.ok(sound.peak < 1, 'the sound clips');
