@@ -152,6 +152,11 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* orv_take_image() {
     return run.shown.data();
 }
 
+// Escape on the virtual keyboard: the show ends at its next look at the key, as in the window.
+EMSCRIPTEN_KEEPALIVE void orv_press_escape() {
+    if (run.machine) run.machine->keyboard.Press(ScanEscape);
+}
+
 EMSCRIPTEN_KEEPALIVE void orv_set_crt(int on) {
     run.crt = on != 0;
 }

@@ -119,6 +119,9 @@
         if (event.key === 'F11' || (event.key === 'Enter' && event.altKey)) {
             event.preventDefault();
             toggleFullscreen();
+        } else if (event.key === 'Escape' && watching && !page.ended) {
+            // In fullscreen the browser takes Escape to leave it.
+            orv._orv_press_escape();
         }
     });
     crtBox.addEventListener('change', () => orv._orv_set_crt(crtBox.checked ? 1 : 0));
@@ -173,6 +176,7 @@
 
     // ---- Watching -----------------------------------------------------------------------------
 
+    let watching = false;
     let wallBase = 0, machineBase = 0;
 
     function behind() {
@@ -219,6 +223,7 @@
         opened.then(() => {
             orv._orv_set_crt(crt ? 1 : 0);
             runShow(card, audio ? audio.sampleRate : 0).then(ended);
+            watching = true;
             wallBase = performance.now();
             machineBase = orv._orv_machine_seconds();
             requestAnimationFrame(tick);

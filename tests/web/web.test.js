@@ -144,11 +144,18 @@ test('a click on a card plays the show with that card through the audio worklet'
     await page.screenshot(path.join(os.tmpdir(), 'orv-web-page.png'));
 });
 
-test('no sound runs by the wall clock; the CRT blend is chosen on the start screen', async () => {
+test('no sound runs by the wall clock; the CRT blend is chosen on the start screen; Escape ends', async () => {
     const page = await startWithClick(0, true);
     await page.waitFor('Number(document.getElementById("time").textContent.slice(2)) >= 1', 30000);
     assert.equal(await page.evaluate('orvPage.audio.sent'), 0);
     assert.equal(await page.evaluate('document.getElementById("crt").checked'), true);
     const blended = await blendedLines(page);
     assert.ok(blended > 200, `${blended} lines blended`);
+    // Escape ends the show as in the window: the start screen returns with the sign-off line.
+    await page.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'Escape', code: 'Escape',
+                                                windowsVirtualKeyCode: 27 });
+    await page.waitFor('orvPage.ended', 10000);
+    assert.equal(await page.evaluate("document.getElementById('start').hidden"), false);
+    assert.match(await page.evaluate("document.getElementById('status').textContent"),
+                 /thank you for watching/);
 });
