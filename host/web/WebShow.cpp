@@ -40,7 +40,6 @@ struct WebRun {
     std::array<uint8_t, ScreenBytes> shown{};   // the last retrace as presented
     bool crt = false;
     bool newImage = false;
-    bool ended = false;
     int status = 0;
 };
 
@@ -125,12 +124,7 @@ EMSCRIPTEN_KEEPALIVE int orv_run(int card, int audioRate) {
     } catch (const ExitRequest& exit) {
         run.status = exit.status;
     }
-    run.ended = true;
     return run.status;
-}
-
-EMSCRIPTEN_KEEPALIVE int orv_ended() {
-    return run.ended;
 }
 
 EMSCRIPTEN_KEEPALIVE double orv_show_seconds() {
