@@ -1,8 +1,8 @@
 // The virtual GF1's synthesis: how many output frames a second of CPU time makes, with 16 and 32
 // active voices all playing looped samples while their volumes ramp. The card needs 38587.5
 // (16 voices) or 19293.75 (32) frames a second of virtual time to keep up.
+#include "machine/Machine.h"
 #include "platform/Platform.h"
-#include "platform/machine/Machine.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // looped samples at assorted pitches, summed, clipped and converted into the DMA ring. The show
 // needs 22222 frames a second.
 #include "sound/Mixer.h"
+#include "machine/Machine.h"
 #include "platform/Platform.h"
-#include "platform/machine/Machine.h"
 #include "sound/Channels.h"
 #include "sound/DriverState.h"
 #include "sound/ModuleLoader.h"

@@ -1,9 +1,10 @@
 // Every segment's frame routine on the real resources, each with the scene variables the
 // script has reached in the middle of its segment.
-#include "platform/machine/Machine.h"
+#include "machine/Machine.h"
 #include "resources/ResourceFile.h"
 #include "scenes/Segments.h"
 #include "startup/Clock.h"
+#include "startup/ShowData.h"
 #include "startup/Timeline.h"
 
 #include <benchmark/benchmark.h>
@@ -23,7 +24,7 @@ void StartUp() {
     config.fileFallbacks["kalimbra.ns"] = ORV_BINARY_DIR "/kalimbra.ns";
     machine = std::make_unique<Machine>(std::move(config));
     machine->MakeCurrent();
-    LoadResources();
+    LoadShowData();
 }
 
 // Runs the tick handlers up to `tick`; the benchmarks run in script order, so the script only

@@ -3,13 +3,13 @@
 // colour swing, and the monitor's conversion of one retrace. A copy of the RgbFrame's size is
 // the yardstick the others are read against.
 #include "display/DisplayMode.h"
-#include "display/Frame.h"
 #include "display/Overlay.h"
 #include "display/Palette.h"
 #include "display/Present.h"
 #include "effects/Blend.h"
-#include "platform/machine/Machine.h"
-#include "platform/machine/VgaScanout.h"
+#include "machine/Machine.h"
+#include "machine/VgaScanout.h"
+#include "resources/Frame.h"
 
 #include <benchmark/benchmark.h>
 

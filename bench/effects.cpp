@@ -1,6 +1,5 @@
 // Per-frame pixel effects on show-sized buffers, beside a plain copy of the RgbFrame as the
 // yardstick for ratios.
-#include "display/Frame.h"
 #include "effects/Blend.h"
 #include "effects/Light.h"
 #include "effects/ShadeMap.h"
@@ -8,6 +7,7 @@
 #include "geometry/PanelTunnel.h"
 #include "geometry/PictureQuad.h"
 #include "geometry/Transform.h"
+#include "resources/Frame.h"
 #include "resources/WorkBuffers.h"
 
 #include <benchmark/benchmark.h>

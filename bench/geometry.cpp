@@ -1,8 +1,8 @@
 // The overlay's 3D drawing as the show calls it: picture-quad pairs and the panel tunnel, beside
 // a plain clear of the overlay as the yardstick for ratios.
-#include "display/Frame.h"
 #include "geometry/PanelTunnel.h"
 #include "geometry/PictureQuad.h"
+#include "resources/Frame.h"
 #include "resources/WorkBuffers.h"
 
 #include <benchmark/benchmark.h>

@@ -2,8 +2,8 @@
 
 #include "display/PaletteTables.h"
 #include "display/VgaAccess.h"
+#include "platform/Hardware.h"
 #include "platform/Platform.h"
-#include "platform/machine/VgaPorts.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 #include "display/Fade.h"
 
+#include "display/Pace.h"
 #include "display/PaletteTables.h"
 #include "display/VgaAccess.h"
-#include "startup/Pace.h"
 
 #include <array>
 #include <cassert>

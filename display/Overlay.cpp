@@ -1,12 +1,12 @@
 #include "display/Overlay.h"
 
 #include "display/DisplayMode.h"
-#include "display/Frame.h"
 #include "display/Page.h"
 #include "display/PaletteTables.h"
 #include "display/VgaAccess.h"
 #include "effects/Blend.h"
 #include "platform/Platform.h"
+#include "resources/Frame.h"
 
 #include <cassert>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "display/Page.h"
 
+#include "platform/Hardware.h"
 #include "platform/Platform.h"
-#include "platform/machine/VgaPorts.h"
 
 namespace orv {
 

@@ -4,11 +4,12 @@
 #include "display/VgaAccess.h"
 #include "effects/Blend.h"
 #include "geometry/Trig.h"
+#include "platform/Hardware.h"
 #include "platform/Platform.h"
-#include "platform/machine/VgaPorts.h"
-#include "startup/Clock.h"
 
 namespace orv {
+
+uint8_t FramePhase = 0;
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "display/Present.h"
 
 #include "display/DisplayMode.h"
-#include "display/Frame.h"
 #include "display/Page.h"
 #include "display/VgaAccess.h"
 #include "platform/Platform.h"
+#include "resources/Frame.h"
 
 #include <cstdint>
 

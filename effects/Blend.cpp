@@ -1,6 +1,6 @@
 #include "effects/Blend.h"
 
-#include "display/Frame.h"
+#include "resources/Frame.h"
 #include "resources/WorkBuffers.h"
 
 #include <algorithm>

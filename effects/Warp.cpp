@@ -1,8 +1,8 @@
 #include "effects/Warp.h"
 
-#include "display/Frame.h"
 #include "geometry/Transform.h"
 #include "geometry/Trig.h"
+#include "resources/Frame.h"
 
 #include <algorithm>
 

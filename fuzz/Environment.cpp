@@ -1,7 +1,7 @@
 // A hostile environment block and hostile keys at the start-up menu: whatever the bytes, settling
 // the sound card stays inside the block, ends, and leaves a card type, an IRQ and a port that the
 // drivers can use; a menu whose keys run out ends the program with a status.
-#include "platform/machine/Machine.h"
+#include "machine/Machine.h"
 #include "sound/SoundDriver.h"
 #include "startup/SoundSetup.h"
 

@@ -2,7 +2,7 @@
 // bounded stretch, through the sequencer alone and through each sound card's driver on the
 // virtual machine. Nothing reads or writes outside the module block, the driver's buffers or the
 // card; every channel's sample stays inside the block; the music keeps a pace.
-#include "platform/machine/Machine.h"
+#include "machine/Machine.h"
 #include "sound/Channels.h"
 #include "sound/DriverState.h"
 #include "sound/ModuleLoader.h"

@@ -5,7 +5,7 @@
 // its first bytes also choose the variables and the moments.
 #include "resources/ResourceFile.h"
 #include "display/Fade.h"
-#include "display/Frame.h"
+#include "display/Palette.h"
 #include "effects/Blend.h"
 #include "effects/Light.h"
 #include "effects/ShadeMap.h"
@@ -13,12 +13,14 @@
 #include "geometry/PanelTunnel.h"
 #include "geometry/PictureQuad.h"
 #include "geometry/Transform.h"
-#include "platform/machine/Machine.h"
+#include "machine/Machine.h"
+#include "resources/Frame.h"
 #include "resources/Picture.h"
 #include "resources/WorkBuffers.h"
 #include "scenes/SceneFramework.h"
 #include "scenes/ShadeMapScenes.h"
 #include "startup/Clock.h"
+#include "startup/ShowData.h"
 #include "startup/Timeline.h"
 
 #include <algorithm>
@@ -133,7 +135,7 @@ const std::vector<ScriptState>& Script() {
         WriteResourceFile(std::vector<uint8_t>(MinimumResourceFileSize));
         Machine machine(QuietMachine());
         machine.MakeCurrent();
-        LoadResources();
+        LoadShowData();
         std::vector<ScriptState> taken(1, ScriptState::Take());
         for (TickCount = 1; TickCount <= ShowEndTick; ++TickCount) {
             Timeline[TickCount]();
@@ -246,7 +248,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     Machine machine(QuietMachine());
     machine.MakeCurrent();
-    LoadResources();
+    LoadShowData();
     std::memset(RgbFrame, 0, RgbFrameSize);
     std::memset(OverlayLayer, 0, OverlaySize);
     CheckLevels();

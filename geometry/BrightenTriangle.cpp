@@ -1,7 +1,7 @@
 #include "geometry/BrightenTriangle.h"
 
-#include "display/Frame.h"
 #include "geometry/TriangleInput.h"
+#include "resources/Frame.h"
 #include "resources/WorkBuffers.h"
 
 #include <algorithm>

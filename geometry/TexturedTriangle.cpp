@@ -1,7 +1,7 @@
 #include "geometry/TexturedTriangle.h"
 
-#include "display/Frame.h"
 #include "geometry/TriangleInput.h"
+#include "resources/Frame.h"
 #include "resources/WorkBuffers.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
-// The machine as the show sees it: the only way subsystems reach memory, files, ports, video
-// memory, interrupts, DOS and the BIOS. Every call goes to the virtual PC that is current
-// (platform/machine/Machine.h); the show's code never names a device or a host.
+// The machine as the show sees it: the only way the show reaches memory, files, ports, video
+// memory, interrupts, DOS and the BIOS. The virtual PC (machine/) implements it; the show's code
+// never names a device or a host.
 #pragma once
 
 #include <cstdint>
@@ -52,8 +52,6 @@ void PortOut16(uint16_t port, uint16_t value);
 
 void VgaStore(uint32_t address, uint8_t value);
 void VgaStoreSpan(uint32_t address, const uint8_t* src, uint32_t count);
-// Stores src[0], src[stride], src[2 * stride], ... at address, address + 1, ...
-void VgaStoreStrided(uint32_t address, const uint8_t* src, uint32_t stride, uint32_t count);
 void VgaFill(uint32_t address, uint8_t value, uint32_t count);
 
 // ---- Interrupts -------------------------------------------------------------------------------

@@ -1,7 +1,5 @@
 #include "resources/ResourceFile.h"
 
-#include "display/DisplayMode.h"
-#include "effects/Blend.h"
 #include "platform/Platform.h"
 #include "resources/Picture.h"
 #include "resources/WorkBuffers.h"
@@ -51,7 +49,6 @@ void LoadResources() {
     const uint32_t length = ReadResourceFile();
     LayOutWorkBuffers(ResourceImage + length);
     BuildOverlayRows();
-    BuildLerpTable();
     for (uint32_t entry = 0; entry < ResourceCount; ++entry) {
         ResourceTable[entry] = ResourceImage + ResourceOffsets[entry];
     }
@@ -68,8 +65,6 @@ void LoadResources() {
     TileToAtlas(ResourceTable[3], 160, 32);
     TileToAtlas(ResourceTable[4], 100 * 320, 0);
     TileToAtlas(ResourceTable[5], 100 * 320 + 160, 32);
-
-    SetDisplayMode();
 }
 
 } // namespace orv

@@ -21,9 +21,8 @@ extern uint8_t* ResourceImage;
 // After LoadResources: where each resource lies inside the ResourceImage.
 extern std::array<const uint8_t*, ResourceCount> ResourceTable;
 
-// Reads the resource file, lays out the work buffers, builds the start-up tables, converts the
-// light maps, blend images and tiles, and sets the show's display mode. A missing or short file
-// ends the program with a message.
+// Reads the resource file, lays out the work buffers behind it and converts the light maps, blend
+// images and tiles. A missing or short file ends the program with a message.
 void LoadResources();
 
 } // namespace orv

@@ -1,47 +1,14 @@
 #include "sound/Effects.h"
 
-#include "geometry/Trig.h"
 #include "sound/Channels.h"
 #include "sound/ModuleLoader.h"
 #include "sound/Sequencer.h"
 #include "sound/SoundBackend.h"
+#include "sound/Tables.h"
 
 namespace orv {
 
 namespace {
-
-// ---- Tables -----------------------------------------------------------------------------------
-
-consteval std::array<int8_t, 64> MakeVibratoTable() {
-    std::array<int8_t, 64> table{};
-    for (uint32_t i = 0; i < table.size(); ++i) {
-        const int32_t value = trig::RoundToNearest(128 * trig::SineOfAngle(4 * i));
-        table[i] = static_cast<int8_t>(value > 127 ? 127 : value);
-    }
-    return table;
-}
-
-// 2^(-1/12) by Newton's method on x^12 = 1/2.
-consteval double SemitoneDown() {
-    double x = 0.94;
-    for (int i = 0; i < 8; ++i) {
-        double power = 1;
-        for (int k = 0; k < 11; ++k) power *= x;
-        x -= (power * x - 0.5) / (12 * power);
-    }
-    return x;
-}
-
-consteval std::array<uint16_t, 16> MakeArpeggioTable() {
-    std::array<uint16_t, 16> table{};
-    double factor = 65536;
-    for (uint32_t n = 0; n < table.size(); ++n) {
-        const int32_t value = trig::RoundToNearest(factor);
-        table[n] = static_cast<uint16_t>(value > 65535 ? 65535 : value);
-        factor *= SemitoneDown();
-    }
-    return table;
-}
 
 constexpr uint8_t MaxVolume = 64;
 
@@ -345,9 +312,6 @@ constexpr std::array<TickHandlerOf, EffectCount> TickHandlers = {
 };
 
 } // namespace
-
-constexpr std::array<int8_t, 64> VibratoTable = MakeVibratoTable();
-constexpr std::array<uint16_t, 16> ArpeggioTable = MakeArpeggioTable();
 
 void StartEffect(uint8_t c, uint8_t raw) {
     const StartHandler handler = StartHandlers[ChannelState.effect[c]];

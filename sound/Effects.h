@@ -14,12 +14,6 @@ constexpr uint8_t EffectNumber(char letter) {
     return static_cast<uint8_t>(letter - 'A' + 1);
 }
 
-// One sine period: entry i is 128 * sin(2 pi i / 64) to the nearest integer, 128 held at 127.
-extern const std::array<int8_t, 64> VibratoTable;
-// Entry n is 65536 * 2^(-n / 12) to the nearest integer, entry 0 held at 65535: multiplying a
-// period by it and shifting right by 16 raises the pitch by n semitones.
-extern const std::array<uint16_t, 16> ArpeggioTable;
-
 // Tick-0 action of the effect just parsed for channel c (number below TickZeroEffectCount);
 // `raw` is the parameter byte as read, possibly 0.
 void StartEffect(uint8_t c, uint8_t raw);

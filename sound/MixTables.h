@@ -24,7 +24,6 @@ inline constexpr std::array<uint8_t, RateCount> TimeConstantTable = [] {
 }();
 
 inline constexpr uint32_t VolumeLevels = 65; // volumes 0-64
-inline constexpr uint32_t VolumeTableBytes = VolumeLevels * 256 * sizeof(int16_t);
 inline constexpr uint32_t ClipTableSize = 2048;
 // The mix word of silence: the middle of the clip table.
 inline constexpr int16_t MixSilence = 1024;

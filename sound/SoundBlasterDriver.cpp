@@ -1,5 +1,6 @@
 #include "sound/SoundBlasterDriver.h"
 
+#include "platform/Hardware.h"
 #include "platform/Platform.h"
 #include "sound/DriverState.h"
 #include "sound/MixTables.h"
@@ -37,19 +38,13 @@ constexpr uint8_t FilterOff = 0x20;
 constexpr uint8_t StereoOutput = 0x02;
 
 // 8237 channel 1.
-constexpr uint16_t DmaAddress = 0x02;
-constexpr uint16_t DmaCount = 0x03;
-constexpr uint16_t DmaPage = 0x83;
-constexpr uint16_t DmaSingleMask = 0x0A;
-constexpr uint16_t DmaMode = 0x0B;
-constexpr uint16_t DmaFlipFlop = 0x0C;
+constexpr uint8_t DmaChannel = 1;
+constexpr uint16_t DmaAddress = DmaPorts::Address(DmaChannel);
+constexpr uint16_t DmaCount = DmaPorts::Count(DmaChannel);
+constexpr uint16_t DmaPage = DmaPorts::Page[DmaChannel];
 constexpr uint8_t MaskChannel1 = 0x05;
 constexpr uint8_t UnmaskChannel1 = 0x01;
 constexpr uint8_t SingleAutoInitRead1 = 0x59;
-
-constexpr uint16_t MasterPic = 0x20;
-constexpr uint16_t SlavePic = 0xA0;
-constexpr uint8_t EndOfInterrupt = 0x20;
 
 constexpr uint8_t StopRateIndex = 0;
 constexpr uint32_t PageGuard = 0xF000;
@@ -109,10 +104,10 @@ void StartOutput() {
 }
 
 void StopOutput() {
-    PortOut8(DmaSingleMask, MaskChannel1);
-    PortOut8(DmaFlipFlop, 0x00);
+    PortOut8(DmaPorts::SingleMask, MaskChannel1);
+    PortOut8(DmaPorts::ClearFlipFlop, 0x00);
     // Left unmasked: the DSP reset that follows ends the transfer.
-    PortOut8(DmaSingleMask, UnmaskChannel1);
+    PortOut8(DmaPorts::SingleMask, UnmaskChannel1);
     DspSetUp(StopRateIndex);
 }
 
@@ -155,15 +150,15 @@ void DspBlock(uint16_t length) {
 }
 
 void DmaProgram() {
-    PortOut8(DmaSingleMask, MaskChannel1);
-    PortOut8(DmaMode, SingleAutoInitRead1);
-    PortOut8(DmaFlipFlop, 0xFF);
+    PortOut8(DmaPorts::SingleMask, MaskChannel1);
+    PortOut8(DmaPorts::Mode, SingleAutoInitRead1);
+    PortOut8(DmaPorts::ClearFlipFlop, 0xFF);
     PortOut8(DmaAddress, static_cast<uint8_t>(DmaBufferPhysical));
     PortOut8(DmaAddress, static_cast<uint8_t>(DmaBufferPhysical >> 8));
     PortOut8(DmaPage, static_cast<uint8_t>(DmaBufferPhysical >> 16));
     PortOut8(DmaCount, static_cast<uint8_t>(TransferLength));
     PortOut8(DmaCount, static_cast<uint8_t>(TransferLength >> 8));
-    PortOut8(DmaSingleMask, UnmaskChannel1);
+    PortOut8(DmaPorts::SingleMask, UnmaskChannel1);
 }
 
 uint32_t RingOffsetInBlock(uint32_t blockPhysical) {
@@ -175,8 +170,8 @@ void SoundBlasterInterrupt() {
         PortIn8(Port(ReadStatusPort));
         DspBlock(TransferLength);
     }
-    PortOut8(MasterPic, EndOfInterrupt);
-    PortOut8(SlavePic, EndOfInterrupt);
+    PortOut8(PicPorts::MasterCommand, PicPorts::EndOfInterrupt);
+    PortOut8(PicPorts::SlaveCommand, PicPorts::EndOfInterrupt);
 }
 
 const SoundBackend SoundBlasterBackend = {

@@ -1,5 +1,6 @@
 #include "sound/UltraSound.h"
 
+#include "platform/Hardware.h"
 #include "platform/Platform.h"
 #include "sound/Channels.h"
 #include "sound/DriverState.h"
@@ -38,9 +39,6 @@ constexpr uint32_t Timer1StepsPerSecond = 12500; // 80 us steps
 constexpr uint8_t Voices = 32;
 constexpr uint8_t PlayedVoices = 16;
 constexpr uint32_t RampWaitReads = 20;
-constexpr uint8_t EndOfInterrupt = 0x20;
-constexpr uint16_t MasterPic = 0x20;
-constexpr uint16_t SlavePic = 0xA0;
 
 // Address registers take a card-memory byte address as bits 19-7 in the high word and bits 6-0
 // at the top of the low word.
@@ -56,8 +54,8 @@ void ClearPendingCauses() {
 }
 
 void EndInterrupt() {
-    PortOut8(MasterPic, EndOfInterrupt);
-    PortOut8(SlavePic, EndOfInterrupt);
+    PortOut8(PicPorts::MasterCommand, PicPorts::EndOfInterrupt);
+    PortOut8(PicPorts::SlaveCommand, PicPorts::EndOfInterrupt);
 }
 
 void StopChannelVoice(uint8_t c) {
@@ -181,7 +179,7 @@ void GusStartTimer(uint32_t rate) {
     DisableInterrupts();
     PortOut8(GusPortAt(GusPort::MixControl), MixLineOutWithLatches);
     // Steps of 80 us between interrupts, two interrupts a tick; only the low 8 bits of the
-    // count reach the register (16-bit division, as the driver has always done).
+    // count reach the register, so a slow rate wraps rather than saturates.
     const uint16_t steps = static_cast<uint16_t>(Timer1StepsPerSecond / 2 / rate);
     GusWrite8(GusReg::Timer1Count, static_cast<uint8_t>(255 - steps));
     GusWrite8(GusReg::TimerControl, GusTimer1Enable);

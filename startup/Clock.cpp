@@ -1,26 +1,22 @@
 #include "startup/Clock.h"
 
+#include "display/Palette.h"
+#include "platform/Hardware.h"
 #include "platform/Platform.h"
 #include "startup/Timeline.h"
 
 namespace orv {
 
 uint32_t TickCount = 0;
-uint8_t FramePhase = 0;
 uint32_t SavedClockVector = 0;
 
 namespace {
 constexpr uint8_t ClockIrq = 0;
-constexpr uint16_t PitControl = 0x43;
-constexpr uint16_t PitChannel0 = 0x40;
-constexpr uint8_t Channel0LowHighSquareWave = 0x36;
-constexpr uint16_t PicCommand = 0x20;
-constexpr uint8_t EndOfInterrupt = 0x20;
 
 void ProgramPit(uint16_t divisor) {
-    PortOut8(PitControl, Channel0LowHighSquareWave);
-    PortOut8(PitChannel0, static_cast<uint8_t>(divisor));
-    PortOut8(PitChannel0, static_cast<uint8_t>(divisor >> 8));
+    PortOut8(PitPorts::Control, PitPorts::Channel0LowHighSquareWave);
+    PortOut8(PitPorts::Channel0, static_cast<uint8_t>(divisor));
+    PortOut8(PitPorts::Channel0, static_cast<uint8_t>(divisor >> 8));
 }
 } // namespace
 
@@ -44,7 +40,7 @@ void ClockTick() {
     // Sound interrupts may be served while the tick runs; the tick itself never nests, since it
     // ends long before the next one.
     EnableInterrupts();
-    PortOut8(PicCommand, EndOfInterrupt);
+    PortOut8(PicPorts::MasterCommand, PicPorts::EndOfInterrupt);
     ++TickCount;
     if (TickCount < ShowEndTick) {
         Timeline[TickCount]();

@@ -1,31 +1,29 @@
-// The page's entry points. The show's loop is written as one blocking run; here it suspends at
-// every drawn frame (the wait is an asynchronous import) and the page resumes it when it wants the
-// next frame.
+// The page's entry points: the show started up, then run one frame per call, when the page's
+// script wants the next frame; between frames the browser has the thread.
 #include "host/web/WebShow.h"
 
-#include "platform/host/CrtFilter.h"
-#include "platform/host/TimedRetraces.h"
-#include "platform/host/WindowLayout.h"
-#include "platform/machine/Machine.h"
-#include "platform/machine/VgaScanout.h"
+#include "host/CrtFilter.h"
+#include "host/TimedRetraces.h"
+#include "host/WindowLayout.h"
+#include "machine/Machine.h"
+#include "machine/VgaScanout.h"
+#include "platform/Hardware.h"
 #include "sound/SoundDriver.h"
 #include "startup/Show.h"
+#include "startup/ShowState.h"
+#include "startup/ShowTime.h"
 #include "startup/SoundSetup.h"
 
 #include <emscripten/emscripten.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-extern "C" {
-// Implemented by the page's script library: returns when the page wants the next frame.
-void orv_wait_frame();
-}
 
 namespace orv {
 namespace {
@@ -34,12 +32,13 @@ struct WebRun {
     std::unique_ptr<Machine> machine;
     std::unique_ptr<WebAudio> audio;
     std::unique_ptr<TimedRetraces> capture;
-    std::vector<double> captureAt;
+    std::vector<uint64_t> captureAt;            // microseconds of show time
     std::vector<std::vector<uint8_t>> captured; // the retrace images taken at captureAt
     std::array<uint8_t, ScreenBytes> image{};   // the last retrace
     std::array<uint8_t, ScreenBytes> shown{};   // the last retrace as presented
     bool crt = false;
     bool newImage = false;
+    bool ended = false;
     int status = 0;
 };
 
@@ -95,12 +94,21 @@ extern "C" {
 
 // Keeps the retrace image at show time `seconds` of the coming run for orv_captured.
 EMSCRIPTEN_KEEPALIVE void orv_capture_at(double seconds) {
-    run.captureAt.push_back(seconds);
+    run.captureAt.push_back(static_cast<uint64_t>(std::llround(seconds * MicrosecondsPerSecond)));
 }
 
-// Runs the show with `card` (a WebCard), its sound resampled to `audioRate` (0: unheard).
-// Suspends at every drawn frame; returns the show's exit status when it has ended.
-EMSCRIPTEN_KEEPALIVE int orv_run(int card, int audioRate) {
+// Starts the show with `card` (a WebCard), its sound resampled to `audioRate` (0: unheard): the
+// start-up menu answered, the data loaded, the sound and the clock started. False when the
+// start-up failed.
+EMSCRIPTEN_KEEPALIVE bool orv_start(int card, int audioRate) {
+    // A show that ran before in this page leaves nothing behind.
+    run.capture.reset();
+    run.machine.reset();
+    run.audio.reset();
+    run.captured.clear();
+    run.newImage = false;
+    run.ended = false;
+    run.status = 0;
     run.machine = std::make_unique<Machine>(WebMachineConfig());
     Machine& machine = *run.machine;
     machine.MakeCurrent();
@@ -110,25 +118,42 @@ EMSCRIPTEN_KEEPALIVE int orv_run(int card, int audioRate) {
         machine.audio = run.audio.get();
     }
     run.capture =
-        std::make_unique<TimedRetraces>(machine, run.captureAt, [](double, const uint8_t* rgb) {
+        std::make_unique<TimedRetraces>(machine, run.captureAt, [](uint64_t, const uint8_t* rgb) {
             run.captured.emplace_back(rgb, rgb + ScreenBytes);
         });
     machine.vga.OnRetrace(TakeRetrace);
-    machine.OnFrameDrawn([] {
-        // Everything the cards owe up to now goes to the page with this frame.
-        run.machine->CatchUpSound();
-        orv_wait_frame();
-    });
+    ResetShow();
     try {
-        RunShow();
+        StartShow();
     } catch (const ExitRequest& exit) {
+        run.ended = true;
         run.status = exit.status;
     }
+    return !run.ended;
+}
+
+// One frame of the show, and the shutdown after the last; true once the show has ended.
+EMSCRIPTEN_KEEPALIVE bool orv_frame() {
+    if (run.ended) return true;
+    try {
+        RunShowFrame();
+        if (ShowEnded()) ShutDownShow();
+    } catch (const ExitRequest& exit) {
+        run.ended = true;
+        run.status = exit.status;
+    }
+    // Everything the cards owe up to now goes to the page with this frame.
+    run.machine->CatchUpSound();
+    return run.ended;
+}
+
+EMSCRIPTEN_KEEPALIVE int orv_exit_status() {
     return run.status;
 }
 
 EMSCRIPTEN_KEEPALIVE double orv_show_seconds() {
-    return run.machine ? ShowSeconds() : 0;
+    return run.machine ? static_cast<double>(MicrosecondsOfTick(ShowTime())) / MicrosecondsPerSecond
+                       : 0;
 }
 
 // Virtual time: the sound written so far reaches up to here.

@@ -3,8 +3,8 @@
 // when the next frame runs (the audio clock leads); between frames the browser has the thread.
 #pragma once
 
-#include "platform/host/Resampler.h"
-#include "platform/machine/AudioSink.h"
+#include "host/Resampler.h"
+#include "machine/AudioSink.h"
 
 #include <cstdint>
 #include <vector>

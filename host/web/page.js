@@ -41,13 +41,12 @@
     window.orvPage = page;
 
     let orv = null;
-    let resume = null; // continues the suspended show through its next frame
+    let running = false; // started and not yet ended
 
     const loaded = createOrv({
         locateFile: (file) => file,
         print: (text) => page.output.push(text),
         printErr: (text) => console.warn(text),
-        orvFrameDrawn: (wakeUp) => { resume = wakeUp; },
     }).then((module) => {
         orv = module;
         page.readyMs = performance.now();
@@ -59,15 +58,17 @@
         throw error;
     });
 
-    function runShow(card, audioRate) {
-        return orv.ccall('orv_run', 'number', ['number', 'number'], [card, audioRate],
-                         { async: true });
+    // False when the show could not start.
+    function startShow(card, audioRate) {
+        running = orv._orv_start(card, audioRate) !== 0;
+        if (!running) page.error = 'the show did not start (status ' + orv._orv_exit_status() + ')';
+        return running;
     }
 
+    // Runs one frame; false once the show has ended.
     function step() {
-        const wakeUp = resume;
-        resume = null;
-        wakeUp();
+        if (orv._orv_frame()) running = false;
+        return running;
     }
 
     // ---- Picture ------------------------------------------------------------------------------
@@ -119,7 +120,7 @@
         if (event.key === 'F11' || (event.key === 'Enter' && event.altKey)) {
             event.preventDefault();
             toggleFullscreen();
-        } else if (event.key === 'Escape' && watching && !page.ended) {
+        } else if (event.key === 'Escape' && running) {
             // In fullscreen the browser takes Escape to leave it.
             orv._orv_press_escape();
         }
@@ -176,7 +177,6 @@
 
     // ---- Watching -----------------------------------------------------------------------------
 
-    let watching = false;
     let wallBase = 0, machineBase = 0;
 
     function behind() {
@@ -191,30 +191,31 @@
     }
 
     function tick() {
-        if (page.ended) return;
-        for (let i = 0; i < MaxFramesPerTick && resume && behind(); ++i) {
+        for (let i = 0; i < MaxFramesPerTick && running && behind(); ++i) {
             step();
             if (output) sendSound();
         }
         present();
         showTime();
-        requestAnimationFrame(tick);
+        if (running) requestAnimationFrame(tick);
+        else ended();
     }
 
     function ended() {
         page.ended = true;
         if (audio) audio.close();
+        audio = output = null;
+        played = playedAt = 0;
+        page.audio.sent = 0;
         bar.hidden = true;
         startScreen.hidden = false;
         // The show's sign-off line is the last thing it prints.
         status.textContent = page.output.filter((line) => line.trim()).pop() || 'The show has ended.';
-        for (const button of document.querySelectorAll('#cards button')) {
-            // The show runs once per page.
-            button.onclick = () => location.reload();
-        }
     }
 
     function watch(card) {
+        page.ended = false;
+        page.output = [];
         const crt = document.getElementById('start-crt').checked;
         startScreen.hidden = true;
         bar.hidden = false;
@@ -222,8 +223,10 @@
         const opened = card === Cards.none ? Promise.resolve() : openAudio();
         opened.then(() => {
             orv._orv_set_crt(crt ? 1 : 0);
-            runShow(card, audio ? audio.sampleRate : 0).then(ended);
-            watching = true;
+            if (!startShow(card, audio ? audio.sampleRate : 0)) {
+                ended();
+                return;
+            }
             wallBase = performance.now();
             machineBase = orv._orv_machine_seconds();
             requestAnimationFrame(tick);
@@ -239,11 +242,11 @@
     // Runs in virtual time, in slices that leave the browser its thread.
     function runFast(untilDone) {
         const sliceEnd = performance.now() + 40;
-        while (resume && !page.ended && performance.now() < sliceEnd) {
+        while (running && performance.now() < sliceEnd) {
             step();
             if (untilDone()) return;
         }
-        if (!page.ended) setTimeout(() => runFast(untilDone), 0);
+        setTimeout(() => runFast(untilDone), 0);
     }
 
     function testMode() {
@@ -277,18 +280,19 @@
             if (page.captures) draw(orv._orv_captured(page.captures - 1));
             page.done = true;
         };
-        runShow(card, listen ? ListenRate : 0).then(() => {
-            page.ended = true;
-            if (listen) {
-                measure();
-                page.sound = { seconds: sound.frames / ListenRate, rate: ListenRate,
-                               rms: Math.sqrt(sound.sumSquares / Math.max(1, 2 * sound.frames)),
-                               peak: sound.peak };
-            }
-            finish();
-        });
+        if (!startShow(card, listen ? ListenRate : 0)) return;
         runFast(() => {
             if (listen) measure();
+            if (!running) {
+                page.ended = true;
+                if (listen) {
+                    page.sound = { seconds: sound.frames / ListenRate, rate: ListenRate,
+                                   rms: Math.sqrt(sound.sumSquares / Math.max(1, 2 * sound.frames)),
+                                   peak: sound.peak };
+                }
+                finish();
+                return true;
+            }
             if (!listen && orv._orv_captured_count() === moments.length) {
                 finish();
                 return true;

@@ -4,9 +4,9 @@
 
 #include "display/DisplayMode.h"
 #include "display/Fade.h"
-#include "display/Frame.h"
 #include "display/Page.h"
-#include "platform/machine/VgaScanout.h"
+#include "machine/VgaScanout.h"
+#include "resources/Frame.h"
 #include "support/MachineFixture.h"
 
 #include <gtest/gtest.h>

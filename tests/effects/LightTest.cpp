@@ -1,6 +1,6 @@
 #include "effects/Light.h"
 
-#include "display/Frame.h"
+#include "resources/Frame.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "effects/Warp.h"
 
-#include "display/Frame.h"
 #include "geometry/Transform.h"
+#include "resources/Frame.h"
 
 #include <gtest/gtest.h>
 

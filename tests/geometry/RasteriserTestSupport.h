@@ -1,8 +1,8 @@
 // Shared set-up of the rasteriser tests: a clean overlay, row table and atlas.
 #pragma once
 
-#include "display/Frame.h"
 #include "geometry/TriangleInput.h"
+#include "resources/Frame.h"
 #include "resources/WorkBuffers.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The CRT filter: three scanlines of the primaries read as one colour, and a picture without
 // scanline structure keeps its colours.
-#include "platform/host/CrtFilter.h"
-#include "platform/machine/VgaScanout.h"
+#include "host/CrtFilter.h"
+#include "machine/VgaScanout.h"
 
 #include <gtest/gtest.h>
 

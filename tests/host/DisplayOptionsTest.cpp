@@ -1,5 +1,5 @@
 // The window and screenshot options.
-#include "platform/host/Options.h"
+#include "host/Options.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ TEST(DisplayOptions, WindowAndScreenshotForms) {
     EXPECT_EQ(p.options.scale, 3u);
     EXPECT_TRUE(p.options.fullscreen);
     EXPECT_EQ(p.options.filter, ScreenFilter::Crt);
-    EXPECT_EQ(p.options.screenshotAt, (std::vector<double>{10, 2.5, 0}));
+    EXPECT_EQ(p.options.screenshotAt, (std::vector<uint64_t>{10000000, 2500000, 0}));
     EXPECT_EQ(p.options.screenshotDir, "shots");
 
     ParsedOptions defaults = ParseOptions({});

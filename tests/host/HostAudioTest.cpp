@@ -1,6 +1,6 @@
-#include "platform/host/AudioRing.h"
-#include "platform/host/Resampler.h"
-#include "platform/host/WavWriter.h"
+#include "host/AudioRing.h"
+#include "host/Resampler.h"
+#include "host/WavWriter.h"
 
 #include <gtest/gtest.h>
 

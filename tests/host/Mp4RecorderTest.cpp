@@ -1,5 +1,5 @@
 // A recording read back through FFmpeg: streams, size, rate and length as promised.
-#include "platform/host/Mp4Recorder.h"
+#include "host/Mp4Recorder.h"
 
 extern "C" {
 #include <libavformat/avformat.h>

@@ -1,5 +1,5 @@
 // The command line: what it accepts, and one line of complaint for anything else.
-#include "platform/host/Options.h"
+#include "host/Options.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ TEST(Options, AcceptsTheDocumentedForms) {
     EXPECT_TRUE(p.options.deterministic);
     EXPECT_EQ(p.options.fps, 35u);
     EXPECT_EQ(p.options.sound, SoundChoice::SoundBlasterPro);
-    EXPECT_EQ(p.options.seconds, 12.5);
+    EXPECT_EQ(p.options.seconds, 12500000u);
     EXPECT_EQ(ParseOptions({"--fps", "unlimited"}).options.fps, 0u);
     EXPECT_EQ(ParseOptions({}).options.sound, SoundChoice::Ask);
 }
@@ -59,6 +59,31 @@ TEST(Options, MoveOrRemoveTheUltraSound) {
                                                  {"--gus-irq"},
                                                  {"--gus-card", "none", "--gus-irq", "5"}})
         EXPECT_NE(ParseOptions(args).error, "") << args[0] << " " << args.back();
+}
+
+TEST(Options, ShowTimesAreWholeMicroseconds) {
+    const std::vector<std::pair<std::string, std::optional<uint64_t>>> cases = {
+        {"0", 0},           {"12", 12000000},
+        {"12.5", 12500000}, {".25", 250000},
+        {"3.", 3000000},    {"0.000001", 1},
+        {"0.0000001", {}},  {"1e3", {}},
+        {"-1", {}},         {"", {}},
+        {".", {}},          {"1.2.3", {}},
+        {"nan", {}},        {"99999999999999999999", {}},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(ParseShowTime(text), expected) << text;
+    EXPECT_EQ(FormatShowTime(12500000), "12.500");
+    EXPECT_EQ(FormatShowTime(999), "0.000");
+}
+
+TEST(Options, HelpListsEveryOptionOnce) {
+    const std::string help = UsageText();
+    for (const char* name : {"--seconds", "--start", "--record", "--gus-irq", "--version"})
+        EXPECT_NE(help.find(name), std::string::npos) << name;
+    for (size_t line = 0, next; line < help.size(); line = next + 1) {
+        next = help.find('\n', line);
+        EXPECT_LE(next - line, 100u) << help.substr(line, next - line);
+    }
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // PNG screenshots of the retrace image: the file holds the picture exactly, and each one is the
 // first retrace at or after its moment of show time.
-#include "platform/host/Screenshot.h"
-#include "platform/host/Png.h"
-#include "platform/machine/VgaScanout.h"
+#include "host/Screenshot.h"
+#include "host/Png.h"
+#include "machine/VgaScanout.h"
 #include "startup/Clock.h"
 #include "support/MachineFixture.h"
 
@@ -67,9 +67,9 @@ TEST(Png, ReportsAFileItCannotWrite) {
 }
 
 TEST(Screenshot, NamesSortInTimeOrder) {
-    EXPECT_EQ(ScreenshotName(12.5), "orv-00012.500.png");
-    EXPECT_LT(ScreenshotName(9.999), ScreenshotName(10));
-    EXPECT_LT(ScreenshotName(99.5), ScreenshotName(100.25));
+    EXPECT_EQ(ScreenshotName(12500000), "orv-00012.500.png");
+    EXPECT_LT(ScreenshotName(9999000), ScreenshotName(10000000));
+    EXPECT_LT(ScreenshotName(99500000), ScreenshotName(100250000));
 }
 
 TEST(Screenshot, TakesTheFirstRetraceAtOrAfterEachTime) {
@@ -79,7 +79,7 @@ TEST(Screenshot, TakesTheFirstRetraceAtOrAfterEachTime) {
     test::TestMachine m;
     BiosSetVideoMode(0x13);
     TickCount = 0;
-    TimedScreenshots shots(*m.machine, {2.0, 1.0}, dir.string());
+    TimedScreenshots shots(*m.machine, {2000000, 1000000}, dir.string());
     auto shot1 = dir / "orv-00001.000.png";
 
     TickCount = 29; // 0.9715 s: one tick short of 1 s
@@ -97,7 +97,7 @@ TEST(Screenshot, TakesTheFirstRetraceAtOrAfterEachTime) {
     EXPECT_EQ(rgb[0], 255);
     EXPECT_EQ(rgb[ScreenBytes - 3], 255);
     EXPECT_EQ(rgb[ScreenBytes - 1], 0);
-    EXPECT_EQ(shots.Missed(), std::vector<double>{2.0});
+    EXPECT_EQ(shots.Missed(), std::vector<uint64_t>{2000000});
     std::filesystem::remove_all(dir);
 }
 

@@ -1,16 +1,16 @@
 // The real window on a virtual X server: the picture on the X screen is the retrace image,
 // every scanline repeated exactly twice at --scale 2 and the width at 4:3; Escape typed on the
 // X keyboard reaches the virtual keyboard port.
-#include "platform/host/Window.h"
+#include "host/Window.h"
 #include "display/DisplayMode.h"
 #include "display/Fade.h"
-#include "display/Frame.h"
 #include "display/Overlay.h"
 #include "display/Page.h"
 #include "display/Present.h"
+#include "host/WindowLayout.h"
+#include "machine/VgaScanout.h"
 #include "platform/Platform.h"
-#include "platform/host/WindowLayout.h"
-#include "platform/machine/VgaScanout.h"
+#include "resources/Frame.h"
 #include "support/MachineFixture.h"
 
 #include "VirtualX.h"

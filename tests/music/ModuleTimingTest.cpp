@@ -1,6 +1,7 @@
 // The show's module against the show's script, walked by our own loader and sequencer with the
 // UltraSound's pacing: every segment boundary of the script has a pattern boundary within three
 // clock ticks, and the song comes back to its start when the show ends.
+#include "platform/Hardware.h"
 #include "sound/ModuleLoader.h"
 #include "sound/Sequencer.h"
 #include "sound/SoundDriver.h"
@@ -18,7 +19,7 @@
 namespace orv {
 namespace {
 
-constexpr double ClockTickUs = 1e6 / TicksPerSecond;
+constexpr double ClockTickUs = 1e6 * ClockDivisor / PitHz;
 
 // The script entries where a segment's handler takes over from the previous one.
 std::vector<uint32_t> SegmentBoundaries() {

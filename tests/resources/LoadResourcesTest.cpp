@@ -1,8 +1,9 @@
-#include "display/Frame.h"
 #include "effects/Blend.h"
+#include "resources/Frame.h"
 #include "resources/Picture.h"
 #include "resources/ResourceFile.h"
 #include "resources/WorkBuffers.h"
+#include "startup/ShowData.h"
 #include "support/MachineFixture.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ class LoadResourcesTest : public ::testing::Test {
     // The exit status, or -1 when the loader returned.
     static int Load() {
         try {
-            LoadResources();
+            LoadShowData();
         } catch (const ExitRequest& exit) {
             return exit.status;
         }

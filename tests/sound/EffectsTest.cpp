@@ -2,6 +2,7 @@
 #include "sound/Channels.h"
 #include "sound/ModuleLoader.h"
 #include "sound/Sequencer.h"
+#include "sound/Tables.h"
 #include "tests/sound/ModuleBuilder.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // --render-module: a module file through the player and the virtual Sound Blaster, no show.
-#include "platform/host/ModuleRenderer.h"
+#include "host/ModuleRenderer.h"
 #include "sound/ModuleLoader.h"
 #include "support/CaptureSink.h"
 #include "tests/sound/ModuleBuilder.h"
@@ -24,7 +24,7 @@ std::string WriteModule(const std::string& name, const std::vector<uint8_t>& byt
 RenderSettings Settings(const std::string& path, std::optional<double> seconds = {}) {
     RenderSettings settings;
     settings.modulePath = path;
-    settings.seconds = seconds;
+    if (seconds) settings.microseconds = static_cast<uint64_t>(*seconds * 1e6);
     return settings;
 }
 

@@ -3,6 +3,7 @@
 #include "sound/ModuleLoader.h"
 #include "sound/Sequencer.h"
 #include "startup/Clock.h"
+#include "startup/ShowTime.h"
 #include "startup/Timeline.h"
 #include "tests/sound/ModuleBuilder.h"
 
@@ -27,7 +28,8 @@ TEST(ShowModule, LoadsAndPlaysTheWholeShowWithinItsBlock) {
     NextOrder = 0; // as the show does right after the start: the first pattern plays twice
 
     // The show and its closing, in sequencer ticks at the module's pace.
-    const auto ticks = static_cast<uint32_t>(ClosingEndTick / TicksPerSecond * TickRate);
+    const auto ticks = static_cast<uint32_t>(
+        static_cast<double>(MicrosecondsOfTick(ClosingEndTick)) / 1e6 * TickRate);
     uint32_t patternChanges = 0;
     bool everPlaying = false;
     for (uint32_t tick = 0; tick < ticks; ++tick) {

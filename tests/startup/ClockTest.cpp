@@ -1,5 +1,6 @@
 // The show's clock and the script table it walks.
 #include "startup/Clock.h"
+#include "display/Palette.h"
 #include "platform/Platform.h"
 #include "startup/Timeline.h"
 #include "support/MachineFixture.h"

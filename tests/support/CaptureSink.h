@@ -1,7 +1,7 @@
 // An audio sink that keeps every frame a card writes, and the rates it wrote them at.
 #pragma once
 
-#include "platform/machine/AudioSink.h"
+#include "machine/AudioSink.h"
 
 #include <cstddef>
 #include <vector>

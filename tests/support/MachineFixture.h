@@ -1,7 +1,7 @@
 // A deterministic virtual PC made current for one test, with its DOS output captured.
 #pragma once
 
-#include "platform/machine/Machine.h"
+#include "machine/Machine.h"
 
 #include <memory>
 #include <string>

@@ -7,7 +7,6 @@
 // them (lights with their trails, warps, bump light, backdrop). The captions are printed in
 // sheet order.
 #include "content/pictures/sheet/Screen.h"
-#include "display/Frame.h"
 #include "display/PaletteTables.h"
 #include "effects/Blend.h"
 #include "effects/Light.h"
@@ -16,6 +15,7 @@
 #include "geometry/PictureQuad.h"
 #include "geometry/Transform.h"
 #include "geometry/Trig.h"
+#include "resources/Frame.h"
 #include "resources/Picture.h"
 #include "resources/ResourceFile.h"
 #include "resources/WorkBuffers.h"

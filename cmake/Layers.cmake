@@ -1,0 +1,20 @@
+# orv_layer(NAME FOLDERS dir... SEES dir...): a static library of the .cpp files in FOLDERS whose
+# own sources can include only headers from the folders in SEES. The view is a folder of links in
+# the build tree; what links the library includes from the source root as usual.
+function(orv_layer name)
+    cmake_parse_arguments(LAYER "" "" "FOLDERS;SEES" ${ARGN})
+    set(view ${CMAKE_BINARY_DIR}/include-views/${name})
+    file(REMOVE_RECURSE ${view})
+    file(MAKE_DIRECTORY ${view})
+    foreach(dir ${LAYER_SEES})
+        file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${dir} ${view}/${dir} SYMBOLIC)
+    endforeach()
+    set(sources "")
+    foreach(dir ${LAYER_FOLDERS})
+        file(GLOB dir_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+        list(APPEND sources ${dir_sources})
+    endforeach()
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PRIVATE ${view} INTERFACE ${CMAKE_SOURCE_DIR})
+    orv_warnings(${name})
+endfunction()

@@ -1,8 +1,0 @@
-#include "display/Frame.h"
-
-namespace orv {
-
-uint8_t RgbFrame[RgbFrameSize];
-uint8_t OverlayLayer[OverlaySize];
-
-} // namespace orv

@@ -1,0 +1,44 @@
+#include "host/ProgressBar.h"
+
+#include "host/Options.h"
+#include "startup/ShowTime.h"
+#include "startup/Timeline.h"
+
+#include <algorithm>
+#include <string>
+
+namespace orv {
+
+ProgressBar::ProgressBar(std::FILE* out)
+    : out_(out), start_(std::chrono::steady_clock::now()), lastDrawn_(start_) {}
+
+void ProgressBar::Update(uint32_t tickCount) {
+    using namespace std::chrono;
+    auto now = steady_clock::now();
+    if (firstTick_ == UINT32_MAX) firstTick_ = tickCount;
+    if (drawn_ && now - lastDrawn_ < milliseconds(250)) return;
+    lastDrawn_ = now;
+    drawn_ = true;
+
+    constexpr size_t Width = 30;
+    const uint64_t shown = MicrosecondsOfTick(tickCount);
+    const uint64_t total = MicrosecondsOfTick(ClosingEndTick);
+    const auto filled = static_cast<size_t>(std::min<uint64_t>(Width * shown / total, Width));
+    const auto wall = static_cast<uint64_t>(duration_cast<microseconds>(now - start_).count());
+    const uint64_t played = MicrosecondsOfTick(tickCount - firstTick_);
+    const uint64_t tenthsOfSpeed = wall > 0 ? played * 10 / wall : 0;
+    std::string bar(filled, '#');
+    bar.resize(Width, '.');
+    std::fprintf(out_, "\r[%s] segment %2u/24  %6s s of %s s  %3u.%ux real time ", bar.c_str(),
+                 SegmentOfTick(tickCount), FormatShowTime(shown).c_str(),
+                 FormatShowTime(total).c_str(), static_cast<unsigned>(tenthsOfSpeed / 10),
+                 static_cast<unsigned>(tenthsOfSpeed % 10));
+    std::fflush(out_);
+}
+
+void ProgressBar::Done() {
+    if (drawn_) std::fputc('\n', out_);
+    drawn_ = false;
+}
+
+} // namespace orv

@@ -1,0 +1,215 @@
+// The orv program: reads the options, builds the virtual PC and runs the show on it.
+#include "host/CrtFilter.h"
+#include "host/ModuleRenderer.h"
+#include "host/Options.h"
+#include "host/ProgressBar.h"
+#include "host/Recording.h"
+#include "host/Screenshot.h"
+#include "host/SoundOutput.h"
+#include "host/StartGate.h"
+#include "host/Terminal.h"
+#include "host/Window.h"
+#include "machine/Machine.h"
+#include "sound/SoundDriver.h"
+#include "startup/Clock.h"
+#include "startup/Show.h"
+#include "startup/ShowTime.h"
+#include "startup/SoundSetup.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+orv::MachineConfig MachineConfigFor(const orv::HostOptions& options) {
+    orv::MachineConfig config;
+    // Up to the start time the show runs unseen, in virtual time.
+    bool realtime = !options.deterministic && options.start == 0;
+    config.clock = realtime ? orv::ClockMode::Realtime : orv::ClockMode::Deterministic;
+    config.fps = options.fps;
+    config.soundBlaster = options.soundBlaster;
+    config.ultraSound = options.ultraSound;
+    config.output = orv::WriteTerminal;
+    config.keys = orv::ReadTerminalKey;
+    config.environment = {"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\"};
+    if (const char* ultrasnd = std::getenv("ULTRASND"))
+        config.environment.push_back(std::string("ULTRASND=") + ultrasnd);
+    // Where the show's two files are not in the current directory, the program's own copies are.
+    std::error_code error;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        config.fileFallbacks["orv.exe"] = self.string();
+        config.fileFallbacks["kalimbra.ns"] = (self.parent_path() / "kalimbra.ns").string();
+    }
+    return config;
+}
+
+// Ends the run after the given show time exactly as the Escape key would.
+void EndAfter(orv::Machine& machine, uint64_t microseconds) {
+    const uint64_t lastTick = orv::TickAtMicroseconds(microseconds);
+    machine.OnFrameDrawn([&machine, lastTick] {
+        if (orv::TickCount >= lastTick) machine.keyboard.Press(orv::ScanEscape);
+    });
+}
+
+// The start-up menu's keys that --sound types: the card at the virtual card's IRQ and port.
+std::optional<std::string> MenuAnswer(const orv::HostOptions& options) {
+    const orv::SoundBlasterConfig blaster =
+        options.soundBlaster.value_or(orv::SoundBlasterConfig{});
+    switch (options.sound) {
+    case orv::SoundChoice::Ask:
+        return "";
+    case orv::SoundChoice::None:
+        return orv::MenuKeysFor(orv::NoSoundCard, 0, 0);
+    case orv::SoundChoice::UltraSound:
+        return orv::MenuKeysFor(orv::UltraSoundCard, options.ultraSound.irq,
+                                options.ultraSound.port);
+    case orv::SoundChoice::SoundBlaster:
+        return orv::MenuKeysFor(orv::SoundBlasterCard, blaster.irq, blaster.port);
+    case orv::SoundChoice::SoundBlasterPro:
+        return orv::MenuKeysFor(orv::SoundBlasterProCard, blaster.irq, blaster.port);
+    }
+    return "";
+}
+
+volatile std::sig_atomic_t interrupted = 0;
+
+// Ctrl-C ends the show the way Escape does, so that a recording is completed, not cut.
+void EndOnInterrupt(orv::Machine& machine) {
+    std::signal(SIGINT, [](int) { interrupted = 1; });
+    machine.OnFrameDrawn([&machine] {
+        if (interrupted) machine.keyboard.Press(orv::ScanEscape);
+    });
+}
+
+int RenderModule(const orv::HostOptions& options) {
+    orv::WavWriter wav(options.wavPath);
+    if (!wav.Ok()) {
+        std::fprintf(stderr, "orv: cannot create '%s'\n", options.wavPath.c_str());
+        return 1;
+    }
+    orv::RenderSettings settings{options.renderModulePath, options.seconds,
+                                 options.sound == orv::SoundChoice::SoundBlasterPro,
+                                 *options.soundBlaster};
+    std::string error = orv::RenderModule(settings, wav);
+    if (!error.empty()) {
+        std::fprintf(stderr, "orv: %s\n", error.c_str());
+        return 1;
+    }
+    if (wav.Close()) return 0;
+    std::fprintf(stderr, "orv: writing '%s' failed\n", options.wavPath.c_str());
+    return 1;
+}
+
+std::unique_ptr<orv::Recording> StartRecording(orv::Machine& machine, orv::StartGate& gate,
+                                               const orv::HostOptions& options) {
+    orv::Mp4Settings settings;
+    settings.path = options.recordPath;
+    if (options.scale) settings.verticalFactor = options.scale;
+    std::string error;
+    auto recorder = orv::Mp4Recorder::Open(settings, error);
+    if (!recorder) {
+        std::fprintf(stderr, "orv: %s\n", error.c_str());
+        return nullptr;
+    }
+    orv::Recording::Filter filter;
+    if (options.filter == orv::ScreenFilter::Crt) filter = orv::ApplyCrtFilter;
+    return std::make_unique<orv::Recording>(machine, gate, std::move(recorder), filter);
+}
+
+// The window, where there is a display and it is wanted; otherwise the run is headless.
+std::unique_ptr<orv::Window> OpenWindow(orv::Machine& machine, const orv::HostOptions& options) {
+    if (options.headless || !(std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")))
+        return nullptr;
+    orv::WindowSettings settings;
+    settings.scale = options.scale;
+    settings.fullscreen = options.fullscreen;
+    settings.filter = options.filter;
+    settings.screenshotDir = options.screenshotDir;
+    std::string error;
+    auto window = orv::Window::Open(machine, settings, error);
+    if (!window) std::fprintf(stderr, "orv: %s; running headless\n", error.c_str());
+    return window;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    orv::ParsedOptions parsed = orv::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "orv: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    const orv::HostOptions& options = parsed.options;
+    if (options.help) {
+        std::fputs(orv::UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::puts("orv " ORV_VERSION);
+        return 0;
+    }
+
+    if (!options.renderModulePath.empty()) return RenderModule(options);
+
+    const std::optional<std::string> menuAnswer = MenuAnswer(options);
+    if (!menuAnswer) {
+        std::fprintf(stderr, "orv: --sound: the start-up menu offers no such IRQ and port\n");
+        return 2;
+    }
+
+    orv::SoundOutput sound(!options.deterministic, options.wavPath);
+    if (!sound.Error().empty()) {
+        std::fprintf(stderr, "orv: %s\n", sound.Error().c_str());
+        return 1;
+    }
+    int status = 0;
+    {
+        orv::Machine machine(MachineConfigFor(options));
+        machine.MakeCurrent();
+        machine.dos.TypeAhead(*menuAnswer);
+        EndOnInterrupt(machine);
+        if (options.seconds) EndAfter(machine, *options.seconds);
+        orv::StartGate gate(machine, static_cast<uint32_t>(orv::TickAtMicroseconds(options.start)),
+                            nullptr);
+        if (!options.deterministic)
+            gate.OnOpen([&machine] { machine.SetClockMode(orv::ClockMode::Realtime); });
+        std::unique_ptr<orv::Recording> recording;
+        orv::ProgressBar progress(stderr);
+        if (!options.recordPath.empty()) {
+            recording = StartRecording(machine, gate, options);
+            if (!recording) return 1;
+            sound.AddSink(recording.get());
+            machine.OnFrameDrawn([&progress] { progress.Update(orv::TickCount); });
+        }
+        gate.SetDownstream(sound.Sink());
+        machine.audio = sound.Sink() ? &gate : nullptr;
+        orv::TimedScreenshots screenshots(machine, options.screenshotAt, options.screenshotDir);
+        auto window = OpenWindow(machine, options);
+        try {
+            orv::RunShow();
+        } catch (const orv::ExitRequest& exit) {
+            status = exit.status;
+        }
+        for (uint64_t time : screenshots.Missed())
+            std::fprintf(stderr, "orv: the show ended before the screenshot at %s s\n",
+                         orv::FormatShowTime(time).c_str());
+        if (recording) {
+            progress.Done();
+            if (!recording->Finish()) {
+                std::fprintf(stderr, "orv: the recording %s is incomplete\n",
+                             options.recordPath.c_str());
+                status = 1;
+            } else {
+                std::fprintf(stderr, "orv: recorded to %s\n", options.recordPath.c_str());
+            }
+        }
+    }
+    return sound.Finish() ? status : 1;
+}

@@ -1,0 +1,88 @@
+#include "machine/Gf1Voice.h"
+
+#include <array>
+
+namespace orv {
+
+namespace {
+
+constexpr std::array<uint32_t, 4096> MakeVolumeGains() {
+    std::array<uint32_t, 4096> gains{};
+    for (uint32_t v = 0; v < gains.size(); ++v) gains[v] = (256 + (v & 255)) << (v >> 8);
+    return gains;
+}
+constexpr std::array<uint32_t, 4096> VolumeGains = MakeVolumeGains();
+
+// Frames between two ramp updates for the rate register's bits 7-6.
+constexpr uint16_t RampInterval[4] = {1, 8, 64, 512};
+
+} // namespace
+
+uint32_t Gf1VolumeGain(uint16_t volume) {
+    return VolumeGains[volume & 0xFFF];
+}
+
+void Gf1Voice::SetRampControl(uint8_t value) {
+    bool wasRamping = Ramping();
+    rampControl = value;
+    if (Ramping() && !wasRamping) rampWait = 0; // the first step comes with the next frame
+}
+
+void Gf1Voice::StepAddress() {
+    address = (address + (frequency >> 1)) & gf1::AddressMask;
+    if (address < loopEnd) return;
+    if (!(control & gf1::LoopOn)) {
+        control |= gf1::Stopped;
+    } else if (loopEnd > loopStart) {
+        address = loopStart + (address - loopEnd) % (loopEnd - loopStart);
+    } else {
+        address = loopStart; // an empty or inverted loop holds the voice at its start
+    }
+}
+
+void Gf1Voice::StepRamp() {
+    if (rampWait) {
+        --rampWait;
+        return;
+    }
+    rampWait = static_cast<uint16_t>(RampInterval[rampRate >> 6] - 1);
+    uint16_t step = rampRate & 63;
+    if (rampControl & gf1::RampDown) {
+        uint16_t floor = static_cast<uint16_t>(rampStart << 4);
+        if (volume <= floor + step) {
+            volume = floor;
+            rampControl |= gf1::Stopped;
+        } else {
+            volume = static_cast<uint16_t>(volume - step);
+        }
+    } else {
+        uint16_t ceiling = static_cast<uint16_t>(rampEnd << 4);
+        if (volume + step >= ceiling) {
+            volume = ceiling;
+            rampControl |= gf1::Stopped;
+        } else {
+            volume = static_cast<uint16_t>(volume + step);
+        }
+    }
+}
+
+void Gf1Voice::Render(const uint8_t* memory, int32_t* mix, uint32_t frames) {
+    const int32_t leftWeight = 15 - (pan & 15), rightWeight = pan & 15;
+    for (uint32_t i = 0; i < frames; ++i) {
+        if (Playing()) {
+            // The chip interpolates between the byte at the address and the next one.
+            uint32_t at = address >> 9;
+            int32_t s0 = static_cast<int8_t>(memory[at]);
+            int32_t s1 = static_cast<int8_t>(memory[(at + 1) & gf1::MemoryMask]);
+            int32_t sample = s0 * 256 + (((s1 - s0) * static_cast<int32_t>(address & 511)) >> 1);
+            auto out =
+                static_cast<int32_t>(static_cast<int64_t>(sample) * VolumeGains[volume] >> 24);
+            mix[2 * i] += out * leftWeight;
+            mix[2 * i + 1] += out * rightWeight;
+            StepAddress();
+        }
+        if (Ramping()) StepRamp();
+    }
+}
+
+} // namespace orv

@@ -1,0 +1,138 @@
+// The virtual PC: its devices on one port bus and one clock, the CPU's interrupt flag and vectors,
+// and the pacing of virtual time against the wall clock. platform/Platform.h reaches the machine
+// made current with MakeCurrent.
+#pragma once
+
+#include "machine/AudioSink.h"
+#include "machine/Dma.h"
+#include "machine/Dos.h"
+#include "machine/FileTable.h"
+#include "machine/Gf1.h"
+#include "machine/Keyboard.h"
+#include "machine/Memory.h"
+#include "machine/Pic.h"
+#include "machine/Pit.h"
+#include "machine/PortBus.h"
+#include "machine/Scheduler.h"
+#include "machine/SoundBlaster.h"
+#include "machine/Vga.h"
+#include "platform/Platform.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+enum class ClockMode {
+    Realtime,      // virtual time follows the wall clock
+    Deterministic, // every drawn frame takes exactly 1/fps of virtual time
+};
+
+struct MachineConfig {
+    ClockMode clock = ClockMode::Deterministic;
+    uint32_t fps = 70; // drawn frames per second; 0 = unlimited (realtime only)
+    std::vector<std::string> environment;
+    std::map<std::string, std::string> fileFallbacks;
+    Dos::Output output;  // the text screen; nothing is shown without one
+    Dos::KeySource keys; // the person at the keyboard; no keys without one
+    uint64_t extendedLimit = 64u << 20;
+    UltraSoundSettings ultraSound;
+    std::optional<SoundBlasterConfig> soundBlaster = SoundBlasterConfig{}; // empty: no card
+};
+
+// Thrown by PlatformExit; whoever runs the show catches it and leaves with `status`.
+struct ExitRequest {
+    int status;
+};
+
+class Machine {
+    MachineConfig config_; // first: the devices are built from it
+
+  public:
+    explicit Machine(MachineConfig config);
+    ~Machine();
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    static Machine& Current();
+    static bool HasCurrent();
+    void MakeCurrent();
+
+    // ---- CPU side of interrupts ----
+    IrqHandler Handler(uint8_t irq) const { return handlers_[irq & 15]; }
+    void SetHandler(uint8_t irq, IrqHandler handler) { handlers_[irq & 15] = handler; }
+    uint32_t RealModeVector(uint8_t irq) const { return realModeVectors_[irq & 15]; }
+    void SetRealModeVector(uint8_t irq, uint32_t vector) { realModeVectors_[irq & 15] = vector; }
+    bool InterruptsEnabled() const { return interruptsEnabled_; }
+    void DisableInterrupts() { interruptsEnabled_ = false; }
+    void EnableInterrupts();
+
+    // A point at which pending interrupts are taken (every port access). In realtime mode time
+    // catches up with the wall clock now and then, so that ticks arrive inside long frames.
+    void SafePoint();
+    // A point at which time may always pass.
+    void Poll();
+    // Runs every device event up to `when`, taking interrupts as they are raised.
+    void AdvanceTo(uint64_t when);
+
+    // Called when the show ends a drawn frame; moves time on by the pacing rule.
+    void FrameDrawn();
+    uint64_t FramesDrawn() const { return framesDrawn_; }
+    // Runs after every drawn frame (hosts: end conditions, pacing of output).
+    void OnFrameDrawn(std::function<void()> observer) {
+        frameObservers_.push_back(std::move(observer));
+    }
+
+    [[noreturn]] void Exit(int status);
+
+    Scheduler scheduler;
+    PortBus ports;
+    Pic pic;
+    Pit pit;
+    Gf1 gf1;
+    Keyboard keyboard;
+    Vga vga;
+    Memory memory;
+    Dma dma;
+    Dos dos;
+    FileTable files;
+    // Set by the hosts; cards write nothing while it is empty.
+    AudioSink* audio = nullptr;
+    std::optional<SoundBlaster> soundBlaster;
+    // A sound card renders lazily; it registers here how to bring its output up to now, so that
+    // a host can cut the sound at an exact moment (the start of a recording).
+    void OnCatchUpSound(std::function<void()> render) {
+        soundRenderers_.push_back(std::move(render));
+    }
+    void CatchUpSound() {
+        for (auto& render : soundRenderers_) render();
+    }
+    // Switches between realtime and deterministic pacing without a jump in virtual time.
+    void SetClockMode(ClockMode mode);
+
+  private:
+    void DeliverInterrupts();
+    uint64_t WallCycles() const;
+
+    std::array<IrqHandler, 16> handlers_{};
+    std::array<uint32_t, 16> realModeVectors_{};
+    std::array<IrqHandler, 16> savedHandlers_{};
+    std::array<uint32_t, 16> savedRealModeVectors_{};
+    uint16_t savedMasks_ = 0;
+    bool interruptsEnabled_ = false;
+    bool advancing_ = false;
+    uint32_t safePoints_ = 0;
+    uint64_t framesDrawn_ = 0;
+    std::chrono::steady_clock::time_point wallStart_;
+    std::chrono::steady_clock::time_point nextFrameWall_;
+    std::vector<std::function<void()>> frameObservers_;
+    std::vector<std::function<void()>> soundRenderers_;
+};
+
+} // namespace orv

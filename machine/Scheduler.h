@@ -1,0 +1,48 @@
+// The virtual clock: time counted in PIT input cycles (1193182 per second) and a queue of device
+// events sorted by the time they fall due. Integer time, so every run that makes the same calls
+// sees the same order of events.
+#pragma once
+
+#include "platform/Hardware.h"
+
+#include <cstdint>
+#include <functional>
+#include <queue>
+#include <vector>
+
+namespace orv {
+
+class Scheduler {
+  public:
+    using Action = std::function<void()>;
+    using EventId = uint64_t;
+
+    uint64_t Now() const { return now_; }
+
+    // Runs `action` when the clock reaches `when` (at once on the next step if `when` has passed).
+    EventId At(uint64_t when, Action action);
+    void Cancel(EventId id);
+
+    // Time of the earliest pending event, or UINT64_MAX.
+    uint64_t NextDue();
+    // Moves the clock to the earliest event due at or before `limit` and runs it; returns false
+    // (and moves the clock to `limit`) when there is none.
+    bool RunNext(uint64_t limit);
+
+  private:
+    struct Event {
+        uint64_t when;
+        EventId id;
+        bool operator>(const Event& other) const {
+            return when != other.when ? when > other.when : id > other.id;
+        }
+    };
+    void DropCancelled();
+
+    uint64_t now_ = 0;
+    EventId nextId_ = 1;
+    std::priority_queue<Event, std::vector<Event>, std::greater<>> queue_;
+    std::vector<std::pair<EventId, Action>> actions_; // pending, by id
+};
+
+} // namespace orv
