@@ -2,6 +2,7 @@
 // gone on to its end, continue with the same frames as the run did. The script is played by hand
 // here, one tick then one frame, so that the virtual PC's clock does not take part; the only
 // memory of the virtual PC that the scenes write, the work buffers, is kept beside each snapshot.
+#include "display/Palette.h"
 #include "resources/Frame.h"
 #include "resources/ResourceFile.h"
 #include "resources/WorkBuffers.h"
