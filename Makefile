@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test golden sanitize bench fuzz format clean
+.PHONY: all deps configure build run test golden web run-web sanitize bench fuzz format clean
 
 all: build
 
@@ -18,8 +18,24 @@ build: configure
 run: build
 	@scripts/run-show $(BUILD)
 
-test: build
+test: build web
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@ORV_BUILD=$(BUILD) ORV_WEB=$(WEB_OUT) node --test tests/web/
+
+# The show as a web page in $(WEB_OUT): WebAssembly through Debian's emscripten, with the show's
+# data from the native build. Emscripten's optimiser finds its JavaScript packages through
+# NODE_PATH.
+WEB_BUILD ?= build-web
+WEB_OUT ?= out/web
+WEB_PORT ?= 8070
+EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
+web: build
+	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+		-DORV_CONTENT_DIR=$(abspath $(BUILD)) -DORV_WEB_OUT=$(abspath $(WEB_OUT)) >/dev/null
+	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+run-web: web
+	@node host/web/serve.js $(WEB_OUT) $(WEB_PORT)
 
 # Re-records the golden traces (tests/golden) after a change that alters the show on purpose.
 golden: build
@@ -55,4 +71,4 @@ format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	@rm -rf $(BUILD)
+	@rm -rf $(BUILD) $(WEB_BUILD) $(WEB_OUT)

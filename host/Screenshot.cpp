@@ -2,12 +2,9 @@
 
 #include "host/Options.h"
 #include "host/Png.h"
-#include "machine/Machine.h"
 #include "machine/VgaScanout.h"
-#include "startup/Show.h"
 #include "startup/ShowTime.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -29,21 +26,9 @@ void SaveScreenshot(const std::string& directory, uint64_t microseconds, const u
 
 TimedScreenshots::TimedScreenshots(Machine& machine, std::vector<uint64_t> times,
                                    std::string directory)
-    : machine_(machine), times_(std::move(times)), directory_(std::move(directory)) {
-    std::sort(times_.begin(), times_.end());
-    for (uint64_t time : times_) ticks_.push_back(TickAtMicroseconds(time));
-    if (!times_.empty()) machine_.vga.OnRetrace([this] { Retrace(); });
-}
-
-void TimedScreenshots::Retrace() {
-    while (next_ < times_.size() && ShowTime() >= ticks_[next_]) {
-        SaveScreenshot(directory_, times_[next_], machine_.vga.RetraceImage());
-        ++next_;
-    }
-}
-
-std::vector<uint64_t> TimedScreenshots::Missed() const {
-    return {times_.begin() + static_cast<std::ptrdiff_t>(next_), times_.end()};
-}
+    : retraces_(machine, std::move(times),
+                [directory = std::move(directory)](uint64_t time, const uint8_t* rgb) {
+                    SaveScreenshot(directory, time, rgb);
+                }) {}
 
 } // namespace orv

@@ -1,13 +1,13 @@
 // Screenshots: the retrace image as a 320x400 PNG, at chosen moments of show time or on demand.
 #pragma once
 
+#include "host/TimedRetraces.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace orv {
-
-class Machine;
 
 // "orv-00012.500.png" for 12.5 s of show time (in microseconds): names sort in time order.
 std::string ScreenshotName(uint64_t microseconds);
@@ -19,16 +19,10 @@ class TimedScreenshots {
   public:
     TimedScreenshots(Machine& machine, std::vector<uint64_t> times, std::string directory);
     // The times that the run ended before.
-    std::vector<uint64_t> Missed() const;
+    std::vector<uint64_t> Missed() const { return retraces_.Missed(); }
 
   private:
-    void Retrace();
-
-    Machine& machine_;
-    std::vector<uint64_t> times_; // in time order
-    std::vector<uint64_t> ticks_; // the first tick at or after each time
-    size_t next_ = 0;
-    std::string directory_;
+    TimedRetraces retraces_;
 };
 
 } // namespace orv

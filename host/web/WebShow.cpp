@@ -1,0 +1,211 @@
+// The page's entry points: the show started up, then run one frame per call, when the page's
+// script wants the next frame; between frames the browser has the thread.
+#include "host/web/WebShow.h"
+
+#include "host/CrtFilter.h"
+#include "host/TimedRetraces.h"
+#include "host/WindowLayout.h"
+#include "machine/Machine.h"
+#include "machine/VgaScanout.h"
+#include "platform/Hardware.h"
+#include "sound/SoundDriver.h"
+#include "startup/Show.h"
+#include "startup/ShowState.h"
+#include "startup/ShowTime.h"
+#include "startup/SoundSetup.h"
+
+#include <emscripten/emscripten.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orv {
+namespace {
+
+struct WebRun {
+    std::unique_ptr<Machine> machine;
+    std::unique_ptr<WebAudio> audio;
+    std::unique_ptr<TimedRetraces> capture;
+    std::vector<uint64_t> captureAt;            // microseconds of show time
+    std::vector<std::vector<uint8_t>> captured; // the retrace images taken at captureAt
+    std::array<uint8_t, ScreenBytes> image{};   // the last retrace
+    std::array<uint8_t, ScreenBytes> shown{};   // the last retrace as presented
+    bool crt = false;
+    bool newImage = false;
+    bool ended = false;
+    int status = 0;
+};
+
+WebRun run;
+
+std::string MenuKeys(WebCard card) {
+    const SoundBlasterConfig blaster{};
+    const UltraSoundSettings gus{};
+    std::optional<std::string> keys;
+    switch (card) {
+    case WebCard::None:
+        keys = MenuKeysFor(NoSoundCard, 0, 0);
+        break;
+    case WebCard::UltraSound:
+        keys = MenuKeysFor(UltraSoundCard, gus.irq, gus.port);
+        break;
+    case WebCard::SoundBlaster:
+        keys = MenuKeysFor(SoundBlasterCard, blaster.irq, blaster.port);
+        break;
+    case WebCard::SoundBlasterPro:
+        keys = MenuKeysFor(SoundBlasterProCard, blaster.irq, blaster.port);
+        break;
+    }
+    return keys.value_or("");
+}
+
+MachineConfig WebMachineConfig() {
+    MachineConfig config;
+    // Every frame takes 1/70 s of virtual time; the page paces frames against the audio clock.
+    config.clock = ClockMode::Deterministic;
+    config.fps = 70;
+    config.environment = {"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\"};
+    config.output = [](std::string_view text) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+    };
+    // Every answer the show needs is typed ahead; a further read ends the show.
+    config.keys = [] { return -1; };
+    return config;
+}
+
+void TakeRetrace() {
+    std::memcpy(run.image.data(), run.machine->vga.RetraceImage(), ScreenBytes);
+    run.newImage = true;
+}
+
+} // namespace
+} // namespace orv
+
+using namespace orv;
+
+extern "C" {
+
+// Keeps the retrace image at show time `seconds` of the coming run for orv_captured.
+EMSCRIPTEN_KEEPALIVE void orv_capture_at(double seconds) {
+    run.captureAt.push_back(static_cast<uint64_t>(std::llround(seconds * MicrosecondsPerSecond)));
+}
+
+// Starts the show with `card` (a WebCard), its sound resampled to `audioRate` (0: unheard): the
+// start-up menu answered, the data loaded, the sound and the clock started. False when the
+// start-up failed.
+EMSCRIPTEN_KEEPALIVE bool orv_start(int card, int audioRate) {
+    // A show that ran before in this page leaves nothing behind.
+    run.capture.reset();
+    run.machine.reset();
+    run.audio.reset();
+    run.captured.clear();
+    run.newImage = false;
+    run.ended = false;
+    run.status = 0;
+    run.machine = std::make_unique<Machine>(WebMachineConfig());
+    Machine& machine = *run.machine;
+    machine.MakeCurrent();
+    machine.dos.TypeAhead(MenuKeys(static_cast<WebCard>(card)));
+    if (card != static_cast<int>(WebCard::None) && audioRate > 0) {
+        run.audio = std::make_unique<WebAudio>(static_cast<uint32_t>(audioRate));
+        machine.audio = run.audio.get();
+    }
+    run.capture =
+        std::make_unique<TimedRetraces>(machine, run.captureAt, [](uint64_t, const uint8_t* rgb) {
+            run.captured.emplace_back(rgb, rgb + ScreenBytes);
+        });
+    machine.vga.OnRetrace(TakeRetrace);
+    ResetShow();
+    try {
+        StartShow();
+    } catch (const ExitRequest& exit) {
+        run.ended = true;
+        run.status = exit.status;
+    }
+    return !run.ended;
+}
+
+// One frame of the show, and the shutdown after the last; true once the show has ended.
+EMSCRIPTEN_KEEPALIVE bool orv_frame() {
+    if (run.ended) return true;
+    try {
+        RunShowFrame();
+        if (ShowEnded()) ShutDownShow();
+    } catch (const ExitRequest& exit) {
+        run.ended = true;
+        run.status = exit.status;
+    }
+    // Everything the cards owe up to now goes to the page with this frame.
+    run.machine->CatchUpSound();
+    return run.ended;
+}
+
+EMSCRIPTEN_KEEPALIVE int orv_exit_status() {
+    return run.status;
+}
+
+EMSCRIPTEN_KEEPALIVE double orv_show_seconds() {
+    return run.machine ? static_cast<double>(MicrosecondsOfTick(ShowTime())) / MicrosecondsPerSecond
+                       : 0;
+}
+
+// Virtual time: the sound written so far reaches up to here.
+EMSCRIPTEN_KEEPALIVE double orv_machine_seconds() {
+    return run.machine ? static_cast<double>(run.machine->scheduler.Now()) / PitHz : 0;
+}
+
+// The last retrace image (320x400 RGB), through the CRT blend when it is on, if a new one came
+// since the last call; else nullptr.
+EMSCRIPTEN_KEEPALIVE const uint8_t* orv_take_image() {
+    if (!run.newImage) return nullptr;
+    run.newImage = false;
+    run.shown = run.image;
+    if (run.crt) ApplyCrtFilter(run.shown.data());
+    return run.shown.data();
+}
+
+// Escape on the virtual keyboard: the show ends at its next look at the key, as in the window.
+EMSCRIPTEN_KEEPALIVE void orv_press_escape() {
+    if (run.machine) run.machine->keyboard.Press(ScanEscape);
+}
+
+EMSCRIPTEN_KEEPALIVE void orv_set_crt(int on) {
+    run.crt = on != 0;
+}
+
+// The images taken so far at the orv_capture_at moments, in time order.
+EMSCRIPTEN_KEEPALIVE int orv_captured_count() {
+    return static_cast<int>(run.captured.size());
+}
+EMSCRIPTEN_KEEPALIVE const uint8_t* orv_captured(int index) {
+    return run.captured[static_cast<size_t>(index)].data();
+}
+
+// Sound since the last orv_audio_clear: stereo int16 frames at the rate given to orv_run.
+EMSCRIPTEN_KEEPALIVE const int16_t* orv_audio_data() {
+    return run.audio ? run.audio->Data() : nullptr;
+}
+EMSCRIPTEN_KEEPALIVE uint32_t orv_audio_frames() {
+    return run.audio ? run.audio->Frames() : 0;
+}
+EMSCRIPTEN_KEEPALIVE void orv_audio_clear() {
+    if (run.audio) run.audio->Clear();
+}
+
+// Where the picture goes on a surface of `width` x `height` device pixels, as in the window:
+// x, y, width, height.
+EMSCRIPTEN_KEEPALIVE const int* orv_place(int width, int height) {
+    static std::array<int, 4> rect;
+    const PictureRect place = PlacePicture(width, height);
+    rect = {place.x, place.y, place.width, place.height};
+    return rect.data();
+}
+
+} // extern "C"

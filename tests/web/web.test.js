@@ -1,0 +1,161 @@
+// The show's web page in headless Chromium, against the native program: the same pictures at the
+// same show times, the whole music heard, and the start screen worked by clicks.
+// Environment: ORV_BUILD (native build folder, default build), ORV_WEB (the page, default out/web).
+'use strict';
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+
+const { Browser } = require('./browser');
+const { decodePng } = require('./png');
+const { serve } = require('../../host/web/serve');
+
+const root = path.resolve(__dirname, '../..');
+const build = path.resolve(root, process.env.ORV_BUILD || 'build');
+const webDir = path.resolve(root, process.env.ORV_WEB || 'out/web');
+const orv = path.join(build, 'orv');
+
+let server, browser, base;
+
+before(async () => {
+    server = await serve(webDir, 0);
+    base = `http://127.0.0.1:${server.address().port}/`;
+    browser = await Browser.launch();
+});
+
+after(async () => {
+    if (browser) await browser.close();
+    if (server) server.close();
+});
+
+// The canvas's own pixels (its backing store is the 320x400 picture), as RGB.
+async function canvasRgb(page) {
+    const base64 = await page.evaluate(`(() => {
+        const c = document.getElementById('screen');
+        const rgba = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+        let s = '';
+        for (let i = 0; i < rgba.length; i += 4)
+            s += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
+        return btoa(s);
+    })()`);
+    return Buffer.from(base64, 'base64');
+}
+
+function differingPixels(a, b) {
+    let count = 0, first = -1;
+    for (let i = 0; i < a.length; i += 3) {
+        if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) {
+            if (first < 0) first = i / 3;
+            ++count;
+        }
+    }
+    return { count, first: first < 0 ? null : { x: first % 320, y: Math.floor(first / 320) } };
+}
+
+test('the page shows at each show time exactly the frame the native program writes', async (t) => {
+    // The opening fade, the warps with cards, the tunnel.
+    const moments = [6.5, 47, 104];
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'orv-web-shots-'));
+    t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
+    execFileSync(orv, ['--headless', '--deterministic', '--sound', 'gus', '--screenshot-dir', dir,
+                       '--screenshot-at', moments.join(','),
+                       '--seconds', String(Math.max(...moments) + 0.1)]);
+    const page = await browser.newPage();
+    await page.goto(`${base}?deterministic&sound=gus&at=${moments.join(',')}`);
+    await page.waitFor('orvPage.done || orvPage.error', 240000);
+    assert.equal(await page.evaluate('orvPage.error'), null);
+    assert.equal(await page.evaluate('orvPage.captures'), moments.length);
+    for (const [index, at] of moments.entries()) {
+        await page.evaluate(`orvPage.showCapture(${index})`);
+        const web = await canvasRgb(page);
+        const name = `orv-${at.toFixed(3).padStart(9, '0')}.png`;
+        const native = decodePng(fs.readFileSync(path.join(dir, name)));
+        assert.equal(web.length, native.width * native.height * 3);
+        const diff = differingPixels(web, native.rgb);
+        assert.equal(diff.count, 0, `${at} s: ${diff.count} pixels differ, ` +
+                                    `the first at ${JSON.stringify(diff.first)}`);
+        // A black or flat frame would match a broken native run too.
+        assert.ok(new Set(web).size > 16, `${at} s: the picture is flat`);
+    }
+});
+
+test('the whole show is heard, non-silent, as long as the native run hears it', async (t) => {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'orv-web-sound-'));
+    t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
+    const wav = path.join(dir, 'orv.wav');
+    execFileSync(orv, ['--headless', '--deterministic', '--sound', 'gus', '--wav', wav]);
+    const header = fs.readFileSync(wav).subarray(0, 44);
+    const nativeSeconds = header.readUInt32LE(40) / header.readUInt32LE(28);
+
+    const page = await browser.newPage();
+    await page.goto(`${base}?deterministic&sound=gus&listen`);
+    const sound = await page.waitFor('orvPage.sound || orvPage.error', 600000, 500);
+    assert.equal(typeof sound, 'object', String(sound));
+    t.diagnostic(`page ${sound.seconds} s, RMS ${sound.rms}, peak ${sound.peak}; ` +
+                 `native ${nativeSeconds} s`);
+    assert.ok(Math.abs(sound.seconds - nativeSeconds) < 0.001,
+              `the page heard ${sound.seconds} s, the native run ${nativeSeconds} s`);
+    assert.ok(sound.rms > 0.02, `the sound is near silent: RMS ${sound.rms}`);
+    assert.ok(sound.peak < 1, 'the sound clips');
+});
+
+// The start screen, its card buttons and what the page then plays.
+async function startWithClick(card, crt) {
+    const page = await browser.newPage(1280, 960);
+    await page.goto(base);
+    await page.waitFor(`!document.querySelector('[data-card="${card}"]').disabled`);
+    assert.equal(await page.evaluate("document.getElementById('start').hidden"), false);
+    if (crt) await page.click('#start-crt');
+    await page.click(`[data-card="${card}"]`);
+    await page.waitFor('orvPage.firstFrameMs !== null && orvPage.error === null');
+    assert.equal(await page.evaluate("document.getElementById('start').hidden"), true);
+    return page;
+}
+
+// Plain, nearly every scanline is one of red, green and blue; the CRT blend mixes each with its
+// neighbours. How many of the 400 lines carry more than one colour.
+async function blendedLines(page) {
+    const rgb = await canvasRgb(page);
+    let blended = 0;
+    for (let y = 0; y < 400; ++y) {
+        const used = [0, 1, 2].filter((c) => {
+            for (let x = 0; x < 320; ++x) if (rgb[(y * 320 + x) * 3 + c]) return true;
+            return false;
+        });
+        if (used.length > 1) ++blended;
+    }
+    return blended;
+}
+
+test('a click on a card plays the show with that card through the audio worklet', async () => {
+    const page = await startWithClick(3, false); // Sound Blaster Pro
+    // A second of sound played, and the picture kept pace with it.
+    await page.waitFor('orvPage.audio.played > orvPage.audio.rate && orvPage.audio.peak > 0.01', 60000);
+    const shown = await page.evaluate('document.getElementById("time").textContent');
+    assert.match(shown, /^0:0[1-9]\.\d$/);
+    // At 1280x960 the picture is 800 lines: every scanline twice, at 4:3.
+    const size = await page.evaluate(
+        '[document.getElementById("screen").style.width, document.getElementById("screen").style.height]');
+    assert.deepEqual(size, ['1067px', '800px']);
+    assert.ok((await blendedLines(page)) < 40);
+    await page.screenshot(path.join(os.tmpdir(), 'orv-web-page.png'));
+});
+
+test('no sound runs by the wall clock; the CRT blend is chosen on the start screen; Escape ends', async () => {
+    const page = await startWithClick(0, true);
+    await page.waitFor('Number(document.getElementById("time").textContent.slice(2)) >= 1', 30000);
+    assert.equal(await page.evaluate('orvPage.audio.sent'), 0);
+    assert.equal(await page.evaluate('document.getElementById("crt").checked'), true);
+    const blended = await blendedLines(page);
+    assert.ok(blended > 200, `${blended} lines blended`);
+    // Escape ends the show as in the window: the start screen returns with the sign-off line.
+    await page.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'Escape', code: 'Escape',
+                                                windowsVirtualKeyCode: 27 });
+    await page.waitFor('orvPage.ended', 10000);
+    assert.equal(await page.evaluate("document.getElementById('start').hidden"), false);
+    assert.match(await page.evaluate("document.getElementById('status').textContent"),
+                 /thank you for watching/);
+});
