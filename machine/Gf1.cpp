@@ -54,7 +54,7 @@ constexpr int32_t MixDivisor = 15;
 Gf1::Gf1(const UltraSoundSettings& settings, PortBus& bus, Scheduler& scheduler,
          std::function<void()> raiseIrq, Output output)
     : scheduler_(scheduler), raiseIrq_(std::move(raiseIrq)), output_(std::move(output)),
-      base_(settings.port), memory_(gf1::MemorySize), mix_(2 * ChunkFrames), out_(2 * ChunkFrames) {
+      base_(settings.port), mix_(2 * ChunkFrames), out_(2 * ChunkFrames) {
     if (!settings.installed) return;
     for (uint16_t offset :
          {MixControlPort, StatusPort, AdlibIndexPort, AdlibDataPort, VoiceSelectPort,

@@ -33,7 +33,39 @@ struct UltraSoundSettings {
     uint8_t irq = 11;
 };
 
-class Gf1 : public PortDevice {
+// What a snapshot of the card holds: card memory, voices, registers, frame clock and timer.
+struct Gf1State {
+    std::vector<uint8_t> memory_ = std::vector<uint8_t>(gf1::MemorySize);
+    std::array<Gf1Voice, 32> voices_{};
+    uint8_t voiceSelect_ = 0;
+    uint8_t registerSelect_ = 0;
+    uint8_t dataLow_ = 0; // 3X4h latched until 3X5h completes a 16-bit register
+    uint32_t memoryAddress_ = 0;
+    uint8_t mixControl_ = 0;
+    uint8_t reset_ = 0; // bit 0 run, bit 1 DAC on, bit 2 interrupts on
+    uint8_t activeVoices_ = 14;
+    uint8_t dmaControl_ = 0;
+    uint8_t samplingControl_ = 0;
+    uint8_t timerControl_ = 0; // register 45h; bit 2 timer 1 interrupt on
+    uint8_t timer1Count_ = 0;
+    uint8_t adlibIndex_ = 0;
+    uint8_t status_ = 0;
+    bool irqLine_ = false;
+    bool sounding_ = false; // the output has been opened
+
+    // The frame clock, restarted when the chip leaves reset and when the active-voice count
+    // changes: frame j begins at clockOrigin_ + j x voices x PitHz / 617400 cycles, and
+    // `framesMade_` frames have been made since the origin.
+    uint64_t clockOrigin_ = 0;
+    uint64_t framesMade_ = 0;
+    uint64_t caughtUpAt_ = UINT64_MAX;
+
+    bool timer1Running_ = false;
+    uint64_t timer1Due_ = 0; // exact overflow time in 1/12500 PIT cycles (80 us = PitHz/12500)
+    Scheduler::EventId timer1Event_ = 0;
+};
+
+class Gf1 : public PortDevice, private Gf1State {
   public:
     using Output = std::function<void(const int16_t* interleaved, uint32_t frames, uint32_t rate)>;
 
@@ -60,6 +92,10 @@ class Gf1 : public PortDevice {
     const uint8_t* Memory() const { return memory_.data(); }
     uint8_t Timer1Count() const { return timer1Count_; }
 
+    using Snapshot = Gf1State;
+    Snapshot Save() const { return *this; }
+    void Restore(const Snapshot& snapshot) { static_cast<Gf1State&>(*this) = snapshot; }
+
   private:
     uint16_t ReadRegister(uint8_t reg);
     void WriteRegister(uint8_t reg, uint16_t word);
@@ -82,36 +118,8 @@ class Gf1 : public PortDevice {
     Output output_;
     uint16_t base_;
 
-    std::vector<uint8_t> memory_;
-    std::array<Gf1Voice, 32> voices_{};
-    uint8_t voiceSelect_ = 0;
-    uint8_t registerSelect_ = 0;
-    uint8_t dataLow_ = 0; // 3X4h latched until 3X5h completes a 16-bit register
-    uint32_t memoryAddress_ = 0;
-    uint8_t mixControl_ = 0;
-    uint8_t reset_ = 0; // bit 0 run, bit 1 DAC on, bit 2 interrupts on
-    uint8_t activeVoices_ = 14;
-    uint8_t dmaControl_ = 0;
-    uint8_t samplingControl_ = 0;
-    uint8_t timerControl_ = 0; // register 45h; bit 2 timer 1 interrupt on
-    uint8_t timer1Count_ = 0;
-    uint8_t adlibIndex_ = 0;
-    uint8_t status_ = 0;
-    bool irqLine_ = false;
-    bool sounding_ = false; // the output has been opened
-
-    // The frame clock, restarted when the chip leaves reset and when the active-voice count
-    // changes: frame j begins at clockOrigin_ + j x voices x PitHz / 617400 cycles, and
-    // `framesMade_` frames have been made since the origin.
-    uint64_t clockOrigin_ = 0;
-    uint64_t framesMade_ = 0;
-    uint64_t caughtUpAt_ = UINT64_MAX;
     std::vector<int32_t> mix_;
     std::vector<int16_t> out_;
-
-    bool timer1Running_ = false;
-    uint64_t timer1Due_ = 0; // exact overflow time in 1/12500 PIT cycles (80 us = PitHz/12500)
-    Scheduler::EventId timer1Event_ = 0;
 };
 
 } // namespace orv
