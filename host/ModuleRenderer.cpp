@@ -2,12 +2,12 @@
 
 #include "machine/Machine.h"
 #include "platform/Platform.h"
-#include "sound/Channels.h"
 #include "sound/DriverState.h"
 #include "sound/Mixer.h"
 #include "sound/ModuleLoader.h"
 #include "sound/Sequencer.h"
 #include "sound/SoundDriver.h"
+#include "startup/Show.h"
 #include "startup/SoundSetup.h"
 
 #include <algorithm>
@@ -62,9 +62,7 @@ std::string RenderModule(const RenderSettings& settings, AudioSink& sink) {
     machine.MakeCurrent();
     machine.audio = &sink;
     // Each render is a fresh run of the player: nothing carries over from an earlier one.
-    SoundDriverState = {};
-    ChannelState = {};
-    FillPosition = 0;
+    ResetShow();
     try {
         // The block the start-up code reads the module into: the rest of it is readable margin.
         uint8_t* image = AllocExtended(ModuleAreaSize);

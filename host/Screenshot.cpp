@@ -4,7 +4,7 @@
 #include "host/Png.h"
 #include "machine/Machine.h"
 #include "machine/VgaScanout.h"
-#include "startup/Clock.h"
+#include "startup/Show.h"
 #include "startup/ShowTime.h"
 
 #include <algorithm>
@@ -36,7 +36,7 @@ TimedScreenshots::TimedScreenshots(Machine& machine, std::vector<uint64_t> times
 }
 
 void TimedScreenshots::Retrace() {
-    while (next_ < times_.size() && TickCount >= ticks_[next_]) {
+    while (next_ < times_.size() && ShowTime() >= ticks_[next_]) {
         SaveScreenshot(directory_, times_[next_], machine_.vga.RetraceImage());
         ++next_;
     }

@@ -1,7 +1,7 @@
 #include "host/StartGate.h"
 
 #include "machine/Machine.h"
-#include "startup/Clock.h"
+#include "startup/Show.h"
 
 namespace orv {
 
@@ -12,7 +12,7 @@ StartGate::StartGate(Machine& machine, uint32_t startTick, AudioSink* downstream
         return;
     }
     machine_.vga.OnRetrace([this] {
-        if (!open_ && TickCount >= startTick_) Open();
+        if (!open_ && ShowTime() >= startTick_) Open();
     });
 }
 

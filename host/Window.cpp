@@ -5,7 +5,7 @@
 #include "host/WindowLayout.h"
 #include "machine/Machine.h"
 #include "machine/VgaScanout.h"
-#include "startup/Clock.h"
+#include "startup/Show.h"
 #include "startup/ShowTime.h"
 
 #include <SDL.h>
@@ -121,7 +121,7 @@ void Window::HandleEvents() {
                        (key == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT))) {
                 ToggleFullscreen();
             } else if (key == SDLK_F12) {
-                SaveScreenshot(settings_.screenshotDir, MicrosecondsOfTick(TickCount),
+                SaveScreenshot(settings_.screenshotDir, MicrosecondsOfTick(ShowTime()),
                                machine_.vga.RetraceImage());
             }
         } else if (event.type == SDL_KEYUP && event.key.keysym.sym == SDLK_ESCAPE) {

@@ -11,7 +11,6 @@
 #include "host/Window.h"
 #include "machine/Machine.h"
 #include "sound/SoundDriver.h"
-#include "startup/Clock.h"
 #include "startup/Show.h"
 #include "startup/ShowTime.h"
 #include "startup/SoundSetup.h"
@@ -54,7 +53,7 @@ orv::MachineConfig MachineConfigFor(const orv::HostOptions& options) {
 void EndAfter(orv::Machine& machine, uint64_t microseconds) {
     const uint64_t lastTick = orv::TickAtMicroseconds(microseconds);
     machine.OnFrameDrawn([&machine, lastTick] {
-        if (orv::TickCount >= lastTick) machine.keyboard.Press(orv::ScanEscape);
+        if (orv::ShowTime() >= lastTick) machine.keyboard.Press(orv::ScanEscape);
     });
 }
 
@@ -186,7 +185,7 @@ int main(int argc, char** argv) {
             recording = StartRecording(machine, gate, options);
             if (!recording) return 1;
             sound.AddSink(recording.get());
-            machine.OnFrameDrawn([&progress] { progress.Update(orv::TickCount); });
+            machine.OnFrameDrawn([&progress] { progress.Update(orv::ShowTime()); });
         }
         gate.SetDownstream(sound.Sink());
         machine.audio = sound.Sink() ? &gate : nullptr;

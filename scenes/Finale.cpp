@@ -10,6 +10,7 @@
 #include "resources/ResourceFile.h"
 #include "resources/WorkBuffers.h"
 #include "scenes/SceneFramework.h"
+#include "scenes/SceneList.h"
 #include "scenes/Segments.h"
 #include "startup/Timeline.h"
 
@@ -73,6 +74,7 @@ void WarpAndLightFrame(AddLight light) {
 } // namespace
 
 void Segment17Tick() {
+    EnterTick(17);
     FrameRoutine = Segment17Frame;
     TurnFirstWarp(-1);
     TurnSecondWarp(1);
@@ -85,14 +87,17 @@ void Segment17Tick() {
     StepLightsForward();
 }
 
+void Segment17FrameSetUp() {
+    LoadLightMap(2, 10, LightMapB);
+}
+
 void Segment17Frame() {
-    static uint32_t callCount = 0;
-    if (callCount == 0) LoadLightMap(2, 10, LightMapB);
+    EnterFrame(17);
     DoubleWarpFrame();
-    ++callCount;
 }
 
 void Segment18Tick() {
+    EnterTick(18);
     FrameRoutine = Segment18Frame;
     TurnFirstWarp(1);
     TurnSecondWarp(-1);
@@ -102,14 +107,17 @@ void Segment18Tick() {
     StepLightsForward();
 }
 
+void Segment18FrameSetUp() {
+    LoadLightMap(3, 15, LightMapB);
+}
+
 void Segment18Frame() {
-    static uint32_t callCount = 0;
-    if (callCount == 0) LoadLightMap(3, 15, LightMapB);
+    EnterFrame(18);
     DoubleWarpFrame();
-    ++callCount;
 }
 
 void Segment19Tick() {
+    EnterTick(19);
     FrameRoutine = Segment19Frame;
     TurnFirstWarp(1);
     SpinQuads(QuadSpinD);
@@ -117,10 +125,12 @@ void Segment19Tick() {
 }
 
 void Segment19Frame() {
+    EnterFrame(19);
     WarpAndLightFrame(AddLightV3);
 }
 
 void Segment20Tick() {
+    EnterTick(20);
     FrameRoutine = Segment20Frame;
     TurnFirstWarp(1);
     SpinQuads(QuadSpinD);
@@ -128,38 +138,46 @@ void Segment20Tick() {
 }
 
 void Segment20Frame() {
+    EnterFrame(20);
     WarpAndLightFrame(AddLightV1);
 }
 
 void Segment21Tick() {
+    EnterTick(21);
     FrameRoutine = Segment21Frame;
     TurnFirstWarp(1);
     SpinQuads(QuadSpinD);
     StepLightsTurned();
 }
 
+void Segment21FrameSetUp() {
+    LoadLightMap(3, 18, LightMapB);
+}
+
 void Segment21Frame() {
-    static uint32_t callCount = 0;
-    if (callCount == 0) LoadLightMap(3, 18, LightMapB);
+    EnterFrame(21);
     DecayRgbFrame();
     ClearOverlay();
     AddFirstWarp(LightMapB);
     AddLightV2(LightCoords(), LightMapA, RgbFrame, RgbPlaneStride);
     DrawTopTileQuads();
     StandardFrameEnd();
-    ++callCount;
 }
 
 void Segment22Tick() {
+    EnterTick(22);
     FrameRoutine = Segment22Frame;
     TurnFirstWarp(-1);
     SpinQuads(QuadSpinD);
     StepLightsTurned();
 }
 
+void Segment22FrameSetUp() {
+    LoadLightMap(3, 13, LightMapB);
+}
+
 void Segment22Frame() {
-    static uint32_t callCount = 0;
-    if (callCount == 0) LoadLightMap(3, 13, LightMapB);
+    EnterFrame(22);
     DecayRgbFrame();
     ClearOverlay();
     AimWarp(WarpAngle1, WarpSize1);
@@ -167,27 +185,30 @@ void Segment22Frame() {
     AddLightV2(LightCoords(), LightMapA, RgbFrame, RgbPlaneStride);
     DrawTopTileQuads();
     StandardFrameEnd();
-    ++callCount;
 }
 
 void Segment23Tick() {
+    EnterTick(23);
     FrameRoutine = Segment23Frame;
     SpinQuads(QuadSpinD);
     StepLightsTurned();
 }
 
+void Segment23FrameSetUp() {
+    LoadLightMap(3, 13, LightMapB);
+}
+
 void Segment23Frame() {
-    static uint32_t callCount = 0;
-    if (callCount == 0) LoadLightMap(3, 13, LightMapB);
+    EnterFrame(23);
     DecayRgbFrame();
     ClearOverlay();
     AddLightV2(LightCoords(), LightMapA, RgbFrame, RgbPlaneStride);
     DrawTopTileQuads();
     StandardFrameEnd();
-    ++callCount;
 }
 
 void Segment24Tick() {
+    EnterTick(24);
     FrameRoutine = Segment24Frame;
     SpinQuads(QuadSpinD);
     StepLightsTurned();
@@ -199,15 +220,17 @@ void Segment24Tick() {
 }
 
 // Runs on after the timeline too, called directly by the closing loop.
+void Segment24FrameSetUp() {
+    LoadLightMap(2, 10, LightMapA);
+}
+
 void Segment24Frame() {
-    static uint32_t callCount = 0;
-    if (callCount == 0) LoadLightMap(2, 10, LightMapA);
+    EnterFrame(24);
     ClearOverlay();
     // No decay: every frame adds the light again, saturating towards white.
     AddLightV3(LightCoords(), LightMapA, RgbFrame, RgbPlaneStride);
     DrawTopTileQuads();
     StandardFrameEnd();
-    ++callCount;
 }
 
 } // namespace orv

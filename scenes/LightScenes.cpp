@@ -14,6 +14,7 @@
 #include "resources/ResourceFile.h"
 #include "resources/WorkBuffers.h"
 #include "scenes/SceneFramework.h"
+#include "scenes/SceneList.h"
 #include "scenes/Segments.h"
 #include "startup/Timeline.h"
 
@@ -58,9 +59,12 @@ void BumpAndWarp() {
 
 } // namespace
 
+void Segment11TickSetUp() {
+    FadeLevel = 63;
+}
+
 void Segment11Tick() {
-    static uint32_t callCount = 0;
-    if (callCount == 0) FadeLevel = 63;
+    EnterTick(11);
     StepFadeIn(PaceC, 120);
     QuadDepth1 += Pace(PaceA, 120);
     QuadDepth2 += Pace(PaceD, 120);
@@ -74,20 +78,20 @@ void Segment11Tick() {
     ++WarpSize1;
     ++LightShiftV;
     LightShiftU = static_cast<uint8_t>(LightShiftU + Pace(PaceB, 120));
-    ++callCount;
+}
+
+void Segment11FrameSetUp() {
+    LoadLightMap(2, 13, LightMapA);
+    LoadLightMap(3, 17, LightMapB);
 }
 
 void Segment11Frame() {
-    static uint32_t callCount = 0;
-    if (callCount == 0) {
-        LoadLightMap(2, 13, LightMapA);
-        LoadLightMap(3, 17, LightMapB);
-    }
+    EnterFrame(11);
     LightAndWarpFrame();
-    ++callCount;
 }
 
 void Segment12Tick() {
+    EnterTick(12);
     QuadDepth1 += Pace(PaceA, 120);
     QuadDepth2 += Pace(PaceD, 120);
     // The quads cross over.
@@ -100,14 +104,17 @@ void Segment12Tick() {
     LightShiftU = static_cast<uint8_t>(LightShiftU + Pace(PaceC, 120));
 }
 
+void Segment12FrameSetUp() {
+    LoadLightMap(3, 18, LightMapB);
+}
+
 void Segment12Frame() {
-    static uint32_t callCount = 0;
-    if (callCount == 0) LoadLightMap(3, 18, LightMapB);
+    EnterFrame(12);
     LightAndWarpFrame();
-    ++callCount;
 }
 
 void Segment13Tick() {
+    EnterTick(13);
     FrameRoutine = Segment13Frame;
     SpinQuads(QuadSpinA);
     // The quads come nearer.
@@ -118,23 +125,24 @@ void Segment13Tick() {
     SwayBumpBias(2);
 }
 
+void Segment13FrameSetUp() {
+    LoadLightMap(2, 10, LightMapA);
+    // Still shifted by 2: the picture stays dim, levels 0-15.
+    PictureToPlanes(ResourceTable[19], BlendImageA, RgbPlaneStride);
+}
+
 void Segment13Frame() {
-    static uint32_t callCount = 0;
-    if (callCount == 0) {
-        LoadLightMap(2, 10, LightMapA);
-        // Still shifted by 2: the picture stays dim, levels 0-15.
-        PictureToPlanes(ResourceTable[19], BlendImageA, RgbPlaneStride);
-    }
+    EnterFrame(13);
     DecayRgbFrame();
     ClearOverlay();
     AddQuarterImage(BlendImageA);
     AddLightBump(LightCoords(), LightMapB, RgbFrame, RgbPlaneStride);
     DrawBottomTileQuads();
     StandardFrameEnd();
-    ++callCount;
 }
 
 void Segment14Tick() {
+    EnterTick(14);
     FrameRoutine = Segment14Frame;
     SpinQuads(QuadSpinA);
     DriftQuadsOut();
@@ -145,6 +153,7 @@ void Segment14Tick() {
 }
 
 void Segment14Frame() {
+    EnterFrame(14);
     DecayRgbFrame();
     ClearOverlay();
     AddQuarterImage(BlendImageA);
@@ -155,6 +164,7 @@ void Segment14Frame() {
 }
 
 void Segment15Tick() {
+    EnterTick(15);
     FrameRoutine = Segment15Frame;
     --WarpAngle1;
     WarpSize1 = static_cast<uint8_t>(WarpSize1 + 2);
@@ -168,12 +178,14 @@ void Segment15Tick() {
 }
 
 void Segment15Frame() {
+    EnterFrame(15);
     BumpAndWarp();
     DrawBottomTileQuads();
     StandardFrameEnd();
 }
 
 void Segment16Tick() {
+    EnterTick(16);
     FrameRoutine = Segment16Frame;
     --WarpAngle1;
     WarpSize1 = static_cast<uint8_t>(WarpSize1 + 2);
@@ -187,13 +199,15 @@ void Segment16Tick() {
     SwayBumpBias(1);
 }
 
+void Segment16FrameSetUp() {
+    LoadLightMap(2, 13, LightMapA);
+}
+
 void Segment16Frame() {
-    static uint32_t callCount = 0;
-    if (callCount == 0) LoadLightMap(2, 13, LightMapA);
+    EnterFrame(16);
     BumpAndWarp();
     DrawTopTileQuads();
     StandardFrameEnd();
-    ++callCount;
 }
 
 } // namespace orv

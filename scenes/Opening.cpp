@@ -9,6 +9,7 @@
 #include "resources/Frame.h"
 #include "resources/WorkBuffers.h"
 #include "scenes/SceneFramework.h"
+#include "scenes/SceneList.h"
 #include "scenes/Segments.h"
 #include "startup/Timeline.h"
 
@@ -29,22 +30,23 @@ void AddOpeningLight() {
 
 } // namespace
 
+void Segment01TickSetUp() {
+    FadeLevel = 63;
+    QuadOffsetX1 = -300;
+    QuadOffsetX2 = 300;
+    BlendPos = 0;
+}
+
 void Segment01Tick() {
-    static uint32_t callCount = 0;
-    if (callCount == 0) {
-        FadeLevel = 63;
-        QuadOffsetX1 = -300;
-        QuadOffsetX2 = 300;
-        BlendPos = 0;
-    }
+    EnterTick(1);
     StepFadeIn(PaceC, 120);
     FrameRoutine = Segment01Frame;
     if (Pace(PaceA, 120)) SlideQuadsIn();
     UploadRampPalette();
-    ++callCount;
 }
 
 void Segment01Frame() {
+    EnterFrame(1);
     CrossfadeImages();
     ClearOverlay();
     DrawTopTileQuadsFixed();
@@ -52,6 +54,7 @@ void Segment01Frame() {
 }
 
 void Segment02Tick() {
+    EnterTick(2);
     FrameRoutine = Segment01Frame;
     if (Pace(PaceA, 120)) {
         RaiseBlendPos(1);
@@ -60,6 +63,7 @@ void Segment02Tick() {
 }
 
 void Segment03Tick() {
+    EnterTick(3);
     FrameRoutine = Segment03Frame;
     ++LightShiftV;
     LightShiftU = static_cast<uint8_t>(LightShiftU + Pace(PaceA, 50));
@@ -69,6 +73,7 @@ void Segment03Tick() {
 }
 
 void Segment03Frame() {
+    EnterFrame(3);
     UploadRampPalette();
     DecayRgbFrame();
     ClearOverlay();
@@ -78,6 +83,7 @@ void Segment03Frame() {
 }
 
 void Segment04Tick() {
+    EnterTick(4);
     FrameRoutine = Segment04Frame;
     ++LightShiftV;
     LightShiftU = static_cast<uint8_t>(LightShiftU + Pace(PaceA, 50));
@@ -87,6 +93,7 @@ void Segment04Tick() {
 }
 
 void Segment04Frame() {
+    EnterFrame(4);
     DecayRgbFrame();
     ClearOverlay();
     AddOpeningLight();

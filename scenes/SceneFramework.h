@@ -2,7 +2,7 @@
 // accumulators, the quad spin patterns, the clamped steps and the standard end of a frame.
 //
 // Tick handlers move the variables on the clock interrupt; frame routines only read them. Nothing
-// here is ever reset: each segment continues from whatever the segments before it left.
+// here is reset between segments: each continues from whatever the segments before it left.
 #pragma once
 
 #include "display/Pace.h"

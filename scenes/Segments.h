@@ -1,5 +1,6 @@
-// Every segment's tick handler and the frame routines they store. Segments 2, 6, 7 and 10
-// reuse the frame routine of the segment before them.
+// Every segment's tick handler, the frame routines they store and the routines' first-call
+// set-ups (scenes/SceneList.h puts them together). Segments 2, 6, 7 and 10 reuse the frame
+// routine of the segment before them.
 #pragma once
 
 namespace orv {
@@ -49,5 +50,21 @@ void Segment21Frame();
 void Segment22Frame();
 void Segment23Frame();
 void Segment24Frame();
+
+void Segment01TickSetUp();
+void Segment05TickSetUp();
+void Segment07TickSetUp();
+void Segment08FrameSetUp();
+void Segment11TickSetUp();
+void Segment11FrameSetUp();
+void Segment12FrameSetUp();
+void Segment13FrameSetUp();
+void Segment16FrameSetUp();
+void Segment17FrameSetUp();
+void Segment18FrameSetUp();
+void Segment21FrameSetUp();
+void Segment22FrameSetUp();
+void Segment23FrameSetUp();
+void Segment24FrameSetUp();
 
 } // namespace orv

@@ -10,6 +10,7 @@
 #include "resources/ResourceFile.h"
 #include "resources/WorkBuffers.h"
 #include "scenes/SceneFramework.h"
+#include "scenes/SceneList.h"
 #include "scenes/Segments.h"
 #include "startup/Timeline.h"
 
@@ -55,24 +56,30 @@ void ShadeMapTick() {
     }
 }
 
+void Segment05TickSetUp() {
+    BlendPos = 0;
+}
+
 void Segment05Tick() {
-    static uint32_t callCount = 0;
-    if (callCount == 0) BlendPos = 0;
-    ++callCount;
+    EnterTick(5);
     TurnWarps(1, 1);
     ShadeMapTick();
     FrameRoutine = Segment05Frame;
 }
 
 void Segment06Tick() {
+    EnterTick(6);
     TurnWarps(1, 1);
     ShadeMapTick();
     FrameRoutine = Segment05Frame;
 }
 
+void Segment07TickSetUp() {
+    FadeLevel = 0;
+}
+
 void Segment07Tick() {
-    static uint32_t callCount = 0;
-    if (callCount == 0) FadeLevel = 0;
+    EnterTick(7);
     TurnWarps(-2, -1);
     StepFadeOut(PaceC, 100);
     QuadOffsetX1 -= 2;
@@ -80,10 +87,10 @@ void Segment07Tick() {
     ShadeMapTick();
     UploadRampPalette();
     FrameRoutine = Segment05Frame;
-    ++callCount;
 }
 
 void Segment05Frame() {
+    EnterFrame(5);
     RebuildShadeMap();
     DecayRgbFrame();
     ClearOverlay();

@@ -10,6 +10,7 @@
 #include "geometry/PictureQuad.h"
 #include "resources/ResourceFile.h"
 #include "scenes/SceneFramework.h"
+#include "scenes/SceneList.h"
 #include "scenes/Segments.h"
 #include "startup/Timeline.h"
 
@@ -38,6 +39,7 @@ void BackdropFrameEnd() {
 } // namespace
 
 void Segment08Tick() {
+    EnterTick(8);
     if (Pace(PaceA, 110)) {
         if (++TunnelCount > MostTunnelPanels) TunnelCount = MostTunnelPanels;
         SpinQuads(QuadSpinB);
@@ -52,16 +54,19 @@ void Segment08Tick() {
     StepFadeIn(PaceC, 190);
 }
 
+void Segment08FrameSetUp() {
+    ShowBackdrop(ResourceTable[BackdropResource]);
+}
+
 void Segment08Frame() {
-    static uint32_t callCount = 0;
-    if (callCount == 0) ShowBackdrop(ResourceTable[BackdropResource]);
+    EnterFrame(8);
     DecayOverlay();
     DrawPanelTunnel();
     BackdropFrameEnd();
-    ++callCount;
 }
 
 void Segment09Tick() {
+    EnterTick(9);
     if (Pace(PaceA, 110)) {
         TunnelStartDepth -= 50;
         SpinQuads(QuadSpinB);
@@ -72,6 +77,7 @@ void Segment09Tick() {
 }
 
 void Segment09Frame() {
+    EnterFrame(9);
     DecayOverlay();
     DrawPanelTunnel();
     AimWarp(WarpAngle1, 40);
@@ -80,6 +86,7 @@ void Segment09Frame() {
 }
 
 void Segment10Tick() {
+    EnterTick(10);
     WarpThreshold = static_cast<uint8_t>(WarpThreshold + Pace(PaceA, 50));
     if (WarpThreshold >= 64) WarpThreshold = 63;
     SpinQuads(QuadSpinB);

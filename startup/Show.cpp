@@ -11,12 +11,14 @@
 #include "startup/SoundSetup.h"
 #include "startup/Timeline.h"
 
+#include <cassert>
 #include <cstring>
 
 namespace orv {
 
 uint8_t ServiceAccumulator = 0;
 const char SignOffLine[] = "orv has played: thank you for watching and listening.\r\n$";
+ShowStage Stage = ShowStage::NotStarted;
 
 namespace {
 
@@ -31,17 +33,9 @@ bool EscapeDown() {
     return PortIn8(KeyboardPorts::Data) == ScanEscape;
 }
 
-[[noreturn]] void Shutdown() {
-    SoundStop();
-    StopClock();
-    BiosSetVideoMode(TextMode);
-    DosPrintString(SignOffLine);
-    PlatformExit(0);
-}
-
 } // namespace
 
-void RunShow() {
+void StartShow() {
     EnableInterrupts();
     ChooseSoundCard();
     LoadShowData();
@@ -54,21 +48,54 @@ void RunShow() {
     // is heard twice; the timeline's segment boundaries count on it.
     NextOrder = 0;
     TickCount = 0;
+    Stage = ShowStage::FrameLoop;
+}
 
-    do {
+void RunShowFrame() {
+    switch (Stage) {
+    case ShowStage::FrameLoop:
         FrameRoutine();
         PresentRoutine();
         PaceSoundService();
-        if (EscapeDown()) Shutdown();
-    } while (TickCount < ShowEndTick);
-
-    do {
+        if (EscapeDown()) {
+            Stage = ShowStage::Ended;
+        } else if (TickCount >= ShowEndTick) {
+            Stage = ShowStage::ClosingLoop;
+        }
+        break;
+    case ShowStage::ClosingLoop:
+        // The slots are no longer read: the closing keeps the last segment's frame.
         Segment24Frame();
         PaceSoundService();
-        if (EscapeDown()) Shutdown();
-    } while (TickCount < ClosingEndTick);
+        if (EscapeDown() || TickCount >= ClosingEndTick) Stage = ShowStage::Ended;
+        break;
+    case ShowStage::NotStarted:
+    case ShowStage::Ended:
+        assert(!"RunShowFrame outside the loops");
+        break;
+    }
+}
 
-    Shutdown();
+bool ShowEnded() {
+    return Stage == ShowStage::Ended;
+}
+
+uint32_t ShowTime() {
+    return TickCount;
+}
+
+void ShutDownShow() {
+    SoundStop();
+    StopClock();
+    BiosSetVideoMode(TextMode);
+    DosPrintString(SignOffLine);
+    PlatformExit(0);
+}
+
+void RunShow() {
+    StartShow();
+    while (!ShowEnded()) RunShowFrame();
+    ShutDownShow();
 }
 
 } // namespace orv

@@ -1,7 +1,8 @@
 // Golden traces: the whole show per sound card, deterministic at 70 frames a second, reduced to a
 // hash of the monitor's picture once a second of retraces and a hash of everything the card
 // played. A change that should leave the show as it is must leave these files as they are; a
-// change that alters the show on purpose re-records them with `make golden` and says why.
+// change that alters the show on purpose re-records them with `make golden` and says why. Each
+// card's show runs in a process of its own (ctest runs every test case apart).
 #include "machine/Machine.h"
 #include "machine/VgaScanout.h"
 #include "sound/SoundDriver.h"
@@ -47,6 +48,11 @@ struct Card {
     uint16_t port;
 };
 
+// Names the card in test names and messages rather than dumping its bytes.
+void PrintTo(const Card& card, std::ostream* out) {
+    *out << card.name;
+}
+
 std::string Hex(uint64_t value) {
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
@@ -54,6 +60,8 @@ std::string Hex(uint64_t value) {
 }
 
 std::vector<std::string> RecordTrace(const Card& card) {
+    // The cards may run one after another in one process.
+    ResetShow();
     MachineConfig config = ShowConfig();
     config.fps = 70;
     config.output = [](std::string_view) {};

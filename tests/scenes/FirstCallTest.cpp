@@ -1,5 +1,5 @@
 // The frame routines' first-call set-ups: which picture goes into which buffer at which shift,
-// and that they run only once. Each routine is called here for the first time in this process.
+// and that they run only once until the show is reset.
 #include "display/Fade.h"
 #include "machine/Machine.h"
 #include "resources/Frame.h"
@@ -8,6 +8,7 @@
 #include "resources/WorkBuffers.h"
 #include "scenes/Segments.h"
 #include "startup/ShowData.h"
+#include "startup/ShowState.h"
 #include "startup/Timeline.h"
 #include "support/MachineFixture.h"
 
@@ -21,7 +22,10 @@ namespace {
 
 class FirstCallTest : public ::testing::Test {
   protected:
-    void SetUp() override { LoadShowData(); }
+    void SetUp() override {
+        ResetShow();
+        LoadShowData();
+    }
 
     // Whether plane c of `planes` (n levels each) holds picture `resource` shifted by `shift`.
     static ::testing::AssertionResult Holds(const uint8_t* planes, uint32_t resource,
@@ -74,12 +78,16 @@ TEST_F(FirstCallTest, FinaleLoadsItsMapsInTurn) {
     }
 }
 
-TEST_F(FirstCallTest, SetUpRunsOnTheFirstCallOnly) {
+TEST_F(FirstCallTest, SetUpRunsOnTheFirstCallOnlyUntilAReset) {
     Segment23Frame();
     ASSERT_TRUE(Holds(LightMapB, 13, 3, MapPlaneSize));
     LightMapB[0] ^= 1;
     Segment23Frame();
     EXPECT_FALSE(Holds(LightMapB, 13, 3, MapPlaneSize)) << "the map was converted again";
+    ResetShow();
+    LoadResources();
+    Segment23Frame();
+    EXPECT_TRUE(Holds(LightMapB, 13, 3, MapPlaneSize)) << "a reset show sets up again";
 
     Segment08Frame();
     EXPECT_EQ(FadeLevel, 63) << "showing the backdrop starts its palette black";

@@ -1,6 +1,6 @@
-// The whole show, run twice deterministically and headless: the script's landmarks read tick by
-// tick from the scene variables, and the two runs' pictures compared. One test, since each run
-// of the show takes many seconds.
+// The whole show, run deterministically and headless, then reset and run again in the same
+// process: the script's landmarks read tick by tick from the scene variables, and the two runs'
+// pictures and sound compared. One test, since each run of the show takes many seconds.
 #include "WholeShowRun.h"
 #include "display/Palette.h"
 #include "scenes/Segments.h"
@@ -143,13 +143,14 @@ uint64_t DistinctCount(std::vector<uint64_t> hashes) {
     return static_cast<uint64_t>(std::unique(hashes.begin(), hashes.end()) - hashes.begin());
 }
 
-TEST(WholeShowTest, FollowsTheScriptTickByTickAndShowsTheSamePicturesTwice) {
-    const std::vector<test::ShowRecord> runs = test::RecordWholeShows(2);
-    for (const test::ShowRecord& run : runs) {
-        ASSERT_EQ(run.status, 0) << "the show did not reach its sign-off";
-        ASSERT_EQ(run.ticks.size(), ClosingEndTick + 1);
+TEST(WholeShowTest, FollowsTheScriptAndRunsAgainIdenticallyAfterAReset) {
+    const test::ShowRecord first = test::RecordWholeShow();
+    const test::ShowRecord second = test::RecordWholeShow();
+    for (const test::ShowRecord* run : {&first, &second}) {
+        ASSERT_EQ(run->status, 0) << "the show did not reach its sign-off";
+        ASSERT_EQ(run->ticks.size(), ClosingEndTick + 1);
     }
-    const Script& script = runs[0].ticks;
+    const Script& script = first.ticks;
     {
         SCOPED_TRACE("initial values");
         CheckStart(script[0]);
@@ -172,11 +173,16 @@ TEST(WholeShowTest, FollowsTheScriptTickByTickAndShowsTheSamePicturesTwice) {
     }
     // One picture every 7 retraces: about 2180 over the show and its closing. Comparing them
     // means something only because the picture keeps changing.
-    const std::vector<uint64_t>& pictures = runs[0].retraceHashes;
+    const std::vector<uint64_t>& pictures = first.retraceHashes;
     EXPECT_GT(pictures.size(), 2100u);
     EXPECT_GT(DistinctCount(pictures), pictures.size() * 9 / 10);
-    EXPECT_EQ(pictures, runs[1].retraceHashes);
-    EXPECT_EQ(script, runs[1].ticks);
+    EXPECT_EQ(pictures, second.retraceHashes);
+    EXPECT_EQ(script, second.ticks);
+    // The UltraSound played through the whole show, at 19 kHz or more, and not silence.
+    EXPECT_GT(first.soundFrames, uint64_t{ClosingEndTick} * 19000 / 30);
+    EXPECT_GT(first.soundPeak, 4000);
+    EXPECT_EQ(first.soundFrames, second.soundFrames);
+    EXPECT_EQ(first.soundHash, second.soundHash);
 }
 
 } // namespace

@@ -9,14 +9,14 @@
 #include "machine/Machine.h"
 #include "machine/VgaScanout.h"
 #include "scenes/ShadeMapScenes.h"
+#include "sound/SoundDriver.h"
 #include "startup/Clock.h"
 #include "startup/Show.h"
+#include "startup/SoundSetup.h"
 #include "support/MachineFixture.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstring>
+#include <algorithm>
+#include <cstdlib>
 
 namespace orv::test {
 
@@ -28,55 +28,47 @@ ScriptSnapshot Take() {
             ShadeMapPhase, BumpBias,   FrameRoutine, PresentRoutine};
 }
 
-uint64_t HashImage(const uint8_t* bytes, uint32_t count) {
-    uint64_t hash = 14695981039346656037ull; // FNV-1a
-    for (uint32_t i = 0; i < count; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+constexpr uint64_t HashStart = 14695981039346656037ull; // FNV-1a
+
+uint64_t Hash(uint64_t hash, const void* bytes, uint64_t count) {
+    const auto* at = static_cast<const uint8_t*>(bytes);
+    for (uint64_t i = 0; i < count; ++i) hash = (hash ^ at[i]) * 1099511628211ull;
     return hash;
 }
 
-void WriteAll(int fd, const void* data, size_t size) {
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    while (size > 0) {
-        const ssize_t written = write(fd, bytes, size);
-        if (written <= 0) _exit(3);
-        bytes += written;
-        size -= static_cast<size_t>(written);
+// Hashes the sound as the card writes it, so that a whole show's worth need not be kept.
+struct HashingSink : AudioSink {
+    uint64_t frames = 0;
+    uint64_t hash = HashStart;
+    int32_t peak = 0;
+    void Write(const int16_t* interleaved, uint32_t count, uint32_t rate) override {
+        frames += count;
+        for (uint32_t i = 0; i < 2 * count; ++i)
+            peak = std::max(peak, std::abs(int32_t{interleaved[i]}));
+        hash = Hash(hash, &rate, sizeof rate);
+        hash = Hash(hash, interleaved, uint64_t{count} * 2 * sizeof(int16_t));
     }
+};
+
+} // namespace
+
+uint64_t HashBytes(const void* bytes, uint64_t count) {
+    return Hash(HashStart, bytes, count);
 }
 
-bool ReadAll(int fd, void* data, size_t size) {
-    auto* bytes = static_cast<uint8_t*>(data);
-    while (size > 0) {
-        const ssize_t got = read(fd, bytes, size);
-        if (got <= 0) return false;
-        bytes += got;
-        size -= static_cast<size_t>(got);
-    }
-    return true;
-}
-
-template <typename T>
-void WriteVector(int fd, const std::vector<T>& items) {
-    const uint64_t count = items.size();
-    WriteAll(fd, &count, sizeof count);
-    WriteAll(fd, items.data(), count * sizeof(T));
-}
-
-template <typename T>
-bool ReadVector(int fd, std::vector<T>& items) {
-    uint64_t count = 0;
-    if (!ReadAll(fd, &count, sizeof count) || count > (1u << 24)) return false;
-    items.resize(count);
-    return ReadAll(fd, items.data(), count * sizeof(T));
-}
-
-[[noreturn]] void RunInChild(int fd) {
+ShowRecord RecordWholeShow() {
+    ResetShow();
     MachineConfig config = test::ShowConfig();
     config.clock = ClockMode::Deterministic;
     config.fps = 70;
     config.output = [](std::string_view) {};
+    config.keys = [] { return -1; };
     Machine machine(config);
     machine.MakeCurrent();
+    const UltraSoundSettings card = config.ultraSound;
+    machine.dos.TypeAhead(*MenuKeysFor(UltraSoundCard, card.irq, card.port));
+    HashingSink sound;
+    machine.audio = &sound;
 
     ShowRecord record;
     record.ticks.push_back(Take());
@@ -86,46 +78,18 @@ bool ReadVector(int fd, std::vector<T>& items) {
     });
     machine.vga.OnRetrace([&machine, &record] {
         if (machine.vga.Retraces() % RetracesPerHash == 0)
-            record.retraceHashes.push_back(HashImage(machine.vga.RetraceImage(), ScreenBytes));
+            record.retraceHashes.push_back(HashBytes(machine.vga.RetraceImage(), ScreenBytes));
     });
     try {
         RunShow();
     } catch (const ExitRequest& exit) {
         record.status = exit.status;
     }
-    WriteAll(fd, &record.status, sizeof record.status);
-    WriteVector(fd, record.ticks);
-    WriteVector(fd, record.retraceHashes);
-    _exit(0);
-}
-
-} // namespace
-
-std::vector<ShowRecord> RecordWholeShows(uint32_t runs) {
-    std::vector<std::pair<pid_t, int>> children;
-    for (uint32_t run = 0; run < runs; ++run) {
-        int fds[2];
-        if (pipe(fds) != 0) break;
-        const pid_t child = fork();
-        if (child == 0) {
-            close(fds[0]);
-            RunInChild(fds[1]);
-        }
-        close(fds[1]);
-        children.emplace_back(child, fds[0]);
-    }
-    std::vector<ShowRecord> records(runs);
-    for (size_t run = 0; run < children.size(); ++run) {
-        const auto [child, fd] = children[run];
-        ShowRecord& record = records[run];
-        const bool complete = ReadAll(fd, &record.status, sizeof record.status) &&
-                              ReadVector(fd, record.ticks) && ReadVector(fd, record.retraceHashes);
-        close(fd);
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (!complete || !WIFEXITED(status) || WEXITSTATUS(status) != 0) record.status = -1;
-    }
-    return records;
+    machine.CatchUpSound();
+    record.soundFrames = sound.frames;
+    record.soundHash = sound.hash;
+    record.soundPeak = sound.peak;
+    return record;
 }
 
 } // namespace orv::test

@@ -1,6 +1,6 @@
-// The whole show, run deterministically and headless in a child process so that every run starts
-// from the program's own initial state: the scene variables after every tick, and hashes of the
-// monitor's picture at regular retraces.
+// The whole show, run deterministically and headless in this process from the show's
+// program-start state: the scene variables after every tick, hashes of the monitor's picture at
+// regular retraces and of the sound the UltraSound played.
 #pragma once
 
 #include "startup/Timeline.h"
@@ -27,12 +27,17 @@ struct ShowRecord {
     // Entry t: the variables as the first frame after tick t found them; entry 0 before tick 1.
     std::vector<ScriptSnapshot> ticks;
     std::vector<uint64_t> retraceHashes;
+    uint64_t soundFrames = 0;
+    uint64_t soundHash = 0;
+    int32_t soundPeak = 0; // the largest magnitude of a sample
 };
 
 inline constexpr uint32_t RetracesPerHash = 7;
 
-// Runs the show to its sign-off in `runs` child processes at once and returns what each recorded;
-// a run that failed has status -1.
-std::vector<ShowRecord> RecordWholeShows(uint32_t runs);
+uint64_t HashBytes(const void* bytes, uint64_t count);
+
+// Puts the show back to its program-start state and runs it to its sign-off on a new virtual PC
+// with the UltraSound.
+ShowRecord RecordWholeShow();
 
 } // namespace orv::test

@@ -1,6 +1,5 @@
 // The frame loop, the closing loop and the way out.
 #include "startup/Show.h"
-#include "display/Page.h"
 #include "platform/Platform.h"
 #include "startup/Clock.h"
 #include "startup/ShowTime.h"
@@ -20,11 +19,9 @@ std::vector<std::string> trace;
 class ShowTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        ResetShow();
         trace.clear();
-        FrameRoutine = Segment01Frame;
         PresentRoutine = [] { trace.push_back("present"); };
-        ServiceAccumulator = 0;
-        PageOffset = 0;
     }
     // Runs the show to its exit and returns the status.
     int Run() {
@@ -51,6 +48,29 @@ TEST_F(ShowTest, WholeTimelineRunsToTheSignOff) {
     // Frames take 1/70 s each: the run draws about 70 frames per 29.85 ticks.
     EXPECT_NEAR(static_cast<double>(m->FramesDrawn()),
                 static_cast<double>(MicrosecondsOfTick(ClosingEndTick)) * 70 / 1e6, 3);
+}
+
+TEST_F(ShowTest, StepsOneFrameAtATimeUntilEscapeThenShutsDown) {
+    StartShow();
+    for (int frame = 0; frame < 70; ++frame) RunShowFrame();
+    EXPECT_EQ(m->FramesDrawn(), 70u);
+    EXPECT_EQ(trace.size(), 70u);
+    EXPECT_EQ(ShowTime(), 29u) << "a second of show time at 70 frames a second";
+    EXPECT_FALSE(ShowEnded());
+    m->keyboard.Press(ScanEscape);
+    RunShowFrame();
+    EXPECT_TRUE(ShowEnded());
+    EXPECT_EQ(m->FramesDrawn(), 71u) << "the frame that sees Escape is drawn";
+    EXPECT_EQ(m.output.find("orv has played"), std::string::npos);
+    int status = -1;
+    try {
+        ShutDownShow();
+    } catch (const ExitRequest& exit) {
+        status = exit.status;
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(m.output.find("orv has played"), std::string::npos);
+    EXPECT_EQ(m->vga.Mode(), 0x03);
 }
 
 TEST_F(ShowTest, SwitchingToRealtimeKeepsTheClockGoingFromWhereItStands) {
