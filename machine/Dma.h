@@ -55,6 +55,31 @@ class Dma : public PortDevice {
     std::array<Channel, 4> channels_;
     bool highByte_ = false;      // the byte-pointer flip-flop
     uint8_t terminalCounts_ = 0; // status bits 0-3, cleared when the status is read
+
+  public:
+    // The registers of the four channels, the flip-flop and the status bits; a restore leaves
+    // the attached devices as they are.
+    struct Snapshot {
+        std::array<Channel, 4> channels;
+        bool highByte;
+        uint8_t terminalCounts;
+    };
+    Snapshot Save() const;
+    void Restore(const Snapshot& snapshot);
 };
+
+inline Dma::Snapshot Dma::Save() const {
+    return {channels_, highByte_, terminalCounts_};
+}
+
+inline void Dma::Restore(const Snapshot& snapshot) {
+    for (size_t c = 0; c < channels_.size(); ++c) {
+        auto catchUp = std::move(channels_[c].catchUp);
+        channels_[c] = snapshot.channels[c];
+        channels_[c].catchUp = std::move(catchUp);
+    }
+    highByte_ = snapshot.highByte;
+    terminalCounts_ = snapshot.terminalCounts;
+}
 
 } // namespace orv

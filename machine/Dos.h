@@ -29,6 +29,11 @@ class Dos {
 
     uint16_t PspWord(uint16_t offset) const;
 
+    // The keys typed ahead and not yet read.
+    using Snapshot = std::deque<char>;
+    Snapshot Save() const { return typed_; }
+    void Restore(const Snapshot& snapshot) { typed_ = snapshot; }
+
   private:
     Output output_;
     KeySource keys_;

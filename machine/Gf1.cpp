@@ -1,7 +1,6 @@
 #include "machine/Gf1.h"
 
 #include <algorithm>
-#include <new>
 
 namespace orv {
 
@@ -57,8 +56,6 @@ Gf1::Gf1(const UltraSoundSettings& settings, PortBus& bus, Scheduler& scheduler,
     : scheduler_(scheduler), raiseIrq_(std::move(raiseIrq)), output_(std::move(output)),
       base_(settings.port), mix_(2 * ChunkFrames), out_(2 * ChunkFrames) {
     if (!settings.installed) return;
-    memory_ = AllocZeroed(gf1::MemorySize);
-    if (!memory_) throw std::bad_alloc();
     for (uint16_t offset :
          {MixControlPort, StatusPort, AdlibIndexPort, AdlibDataPort, VoiceSelectPort,
           RegisterSelectPort, DataLowPort, DataHighPort, MemoryDataPort})
@@ -104,7 +101,7 @@ void Gf1::Render(uint32_t frames) {
     std::fill_n(mix_.begin(), 2 * frames, 0);
     if (reset_ & ResetRun)
         for (uint8_t v = 0; v < activeVoices_; ++v)
-            voices_[v].Render(memory_.get(), mix_.data(), frames);
+            voices_[v].Render(memory_.data(), mix_.data(), frames);
     bool audible =
         (reset_ & (ResetRun | ResetDac)) == (ResetRun | ResetDac) && !(mixControl_ & MixLineOutOff);
     for (uint32_t i = 0; i < 2 * frames; ++i)

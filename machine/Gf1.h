@@ -17,7 +17,6 @@
 #pragma once
 
 #include "machine/Gf1Voice.h"
-#include "machine/Memory.h"
 #include "machine/PortBus.h"
 #include "machine/Scheduler.h"
 
@@ -34,56 +33,9 @@ struct UltraSoundSettings {
     uint8_t irq = 11;
 };
 
-class Gf1 : public PortDevice {
-  public:
-    using Output = std::function<void(const int16_t* interleaved, uint32_t frames, uint32_t rate)>;
-
-    static constexpr uint32_t VoiceSlotsPerSecond = 617400;
-    static constexpr uint8_t Timer1Status = 0x04; // interrupt status bit, port 2X6h
-
-    // `raiseIrq` is an edge on the card's interrupt line; `output` receives the frames. A card
-    // that is not installed decodes no ports.
-    Gf1(const UltraSoundSettings& settings, PortBus& bus, Scheduler& scheduler,
-        std::function<void()> raiseIrq, Output output);
-
-    uint8_t Read8(uint16_t port) override;
-    void Write8(uint16_t port, uint8_t value) override;
-
-    // Makes the frames up to the clock's present moment.
-    void CatchUp();
-
-    uint32_t ActiveVoices() const { return activeVoices_; }
-    // Frames a second, rounded: the rate given with the output.
-    uint32_t OutputRate() const {
-        return (VoiceSlotsPerSecond + activeVoices_ / 2) / activeVoices_;
-    }
-    const Gf1Voice& Voice(uint8_t v) const { return voices_[v & 31]; }
-    const uint8_t* Memory() const { return memory_.get(); }
-    uint8_t Timer1Count() const { return timer1Count_; }
-
-  private:
-    uint16_t ReadRegister(uint8_t reg);
-    void WriteRegister(uint8_t reg, uint16_t word);
-    void WriteVoiceRegister(Gf1Voice& voice, uint8_t reg, uint16_t word);
-    void SetReset(uint8_t value);
-    void SetActiveVoices(uint8_t value);
-    void StartTimer1(bool start);
-    void ScheduleTimer1();
-    void Timer1Expired();
-    void ScheduleFlush();
-    void UpdateIrqLine();
-    void Render(uint32_t frames);
-    // The PIT cycle of the clock's start of the frame during which `time12500` (in 1/12500
-    // cycles) falls.
-    uint64_t FrameTimeOf(uint64_t time12500) const;
-    uint64_t FramesDue(uint64_t now) const;
-
-    Scheduler& scheduler_;
-    std::function<void()> raiseIrq_;
-    Output output_;
-    uint16_t base_;
-
-    ZeroedBytes memory_; // none when the card is not installed
+// What a snapshot of the card holds: card memory, voices, registers, frame clock and timer.
+struct Gf1State {
+    std::vector<uint8_t> memory_ = std::vector<uint8_t>(gf1::MemorySize);
     std::array<Gf1Voice, 32> voices_{};
     uint8_t voiceSelect_ = 0;
     uint8_t registerSelect_ = 0;
@@ -107,12 +59,67 @@ class Gf1 : public PortDevice {
     uint64_t clockOrigin_ = 0;
     uint64_t framesMade_ = 0;
     uint64_t caughtUpAt_ = UINT64_MAX;
-    std::vector<int32_t> mix_;
-    std::vector<int16_t> out_;
 
     bool timer1Running_ = false;
     uint64_t timer1Due_ = 0; // exact overflow time in 1/12500 PIT cycles (80 us = PitHz/12500)
     Scheduler::EventId timer1Event_ = 0;
+};
+
+class Gf1 : public PortDevice, private Gf1State {
+  public:
+    using Output = std::function<void(const int16_t* interleaved, uint32_t frames, uint32_t rate)>;
+
+    static constexpr uint32_t VoiceSlotsPerSecond = 617400;
+    static constexpr uint8_t Timer1Status = 0x04; // interrupt status bit, port 2X6h
+
+    // `raiseIrq` is an edge on the card's interrupt line; `output` receives the frames. A card
+    // that is not installed decodes no ports.
+    Gf1(const UltraSoundSettings& settings, PortBus& bus, Scheduler& scheduler,
+        std::function<void()> raiseIrq, Output output);
+
+    uint8_t Read8(uint16_t port) override;
+    void Write8(uint16_t port, uint8_t value) override;
+
+    // Makes the frames up to the clock's present moment.
+    void CatchUp();
+
+    uint32_t ActiveVoices() const { return activeVoices_; }
+    // Frames a second, rounded: the rate given with the output.
+    uint32_t OutputRate() const {
+        return (VoiceSlotsPerSecond + activeVoices_ / 2) / activeVoices_;
+    }
+    const Gf1Voice& Voice(uint8_t v) const { return voices_[v & 31]; }
+    const uint8_t* Memory() const { return memory_.data(); }
+    uint8_t Timer1Count() const { return timer1Count_; }
+
+    using Snapshot = Gf1State;
+    Snapshot Save() const { return *this; }
+    void Restore(const Snapshot& snapshot) { static_cast<Gf1State&>(*this) = snapshot; }
+
+  private:
+    uint16_t ReadRegister(uint8_t reg);
+    void WriteRegister(uint8_t reg, uint16_t word);
+    void WriteVoiceRegister(Gf1Voice& voice, uint8_t reg, uint16_t word);
+    void SetReset(uint8_t value);
+    void SetActiveVoices(uint8_t value);
+    void StartTimer1(bool start);
+    void ScheduleTimer1();
+    void Timer1Expired();
+    void ScheduleFlush();
+    void UpdateIrqLine();
+    void Render(uint32_t frames);
+    // The PIT cycle of the clock's start of the frame during which `time12500` (in 1/12500
+    // cycles) falls.
+    uint64_t FrameTimeOf(uint64_t time12500) const;
+    uint64_t FramesDue(uint64_t now) const;
+
+    Scheduler& scheduler_;
+    std::function<void()> raiseIrq_;
+    Output output_;
+    uint16_t base_;
+
+    std::vector<int32_t> mix_;
+    std::vector<int16_t> out_;
 };
 
 } // namespace orv

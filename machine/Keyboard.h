@@ -23,6 +23,10 @@ class Keyboard : public PortDevice {
     uint8_t Read8(uint16_t port) override;
     void Write8(uint16_t, uint8_t) override {}
 
+    using Snapshot = uint8_t;
+    Snapshot Save() const { return last_.load(); }
+    void Restore(Snapshot snapshot) { last_.store(snapshot); }
+
   private:
     std::atomic<uint8_t> last_{0};
 };

@@ -3,6 +3,7 @@
 #include "platform/Hardware.h"
 
 #include <cstdio>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 
@@ -132,14 +133,55 @@ void Machine::FrameDrawn() {
     for (auto& observer : frameObservers_) observer();
 }
 
+void Machine::AnchorWallClock() {
+    auto now = std::chrono::steady_clock::now();
+    wallStart_ = now - std::chrono::microseconds(scheduler.Now() * 1000000 / PitHz);
+    nextFrameWall_ = now;
+}
+
 void Machine::SetClockMode(ClockMode mode) {
-    if (mode == ClockMode::Realtime && config_.clock != mode) {
-        // The wall clock starts where virtual time stands.
-        auto now = std::chrono::steady_clock::now();
-        wallStart_ = now - std::chrono::microseconds(scheduler.Now() * 1000000 / PitHz);
-        nextFrameWall_ = now;
-    }
+    if (mode == ClockMode::Realtime && config_.clock != mode) AnchorWallClock();
     config_.clock = mode;
+}
+
+MachineSnapshot Machine::Save() const {
+    MachineSnapshot s;
+    s.machine = this;
+    s.scheduler = scheduler.Save();
+    s.pic = pic.Save();
+    s.pit = pit.Save();
+    s.gf1 = gf1.Save();
+    s.keyboard = keyboard.Save();
+    s.vga = vga.Save();
+    s.memory = memory.Save();
+    s.dma = dma.Save();
+    s.dos = dos.Save();
+    if (soundBlaster) s.soundBlaster = soundBlaster->Save();
+    s.handlers = handlers_;
+    s.realModeVectors = realModeVectors_;
+    s.interruptsEnabled = interruptsEnabled_;
+    s.framesDrawn = framesDrawn_;
+    return s;
+}
+
+void Machine::Restore(const MachineSnapshot& s) {
+    // The scheduled actions hold this machine's devices.
+    if (s.machine != this) throw std::invalid_argument("a snapshot of another machine");
+    scheduler.Restore(s.scheduler);
+    pic.Restore(s.pic);
+    pit.Restore(s.pit);
+    gf1.Restore(s.gf1);
+    keyboard.Restore(s.keyboard);
+    vga.Restore(s.vga);
+    memory.Restore(s.memory);
+    dma.Restore(s.dma);
+    dos.Restore(s.dos);
+    if (soundBlaster && s.soundBlaster) soundBlaster->Restore(*s.soundBlaster);
+    handlers_ = s.handlers;
+    realModeVectors_ = s.realModeVectors;
+    interruptsEnabled_ = s.interruptsEnabled;
+    framesDrawn_ = s.framesDrawn;
+    if (config_.clock == ClockMode::Realtime) AnchorWallClock();
 }
 
 void Machine::Exit(int status) {

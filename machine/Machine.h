@@ -51,6 +51,29 @@ struct ExitRequest {
     int status;
 };
 
+class Machine;
+
+// The whole virtual PC at one moment: the clock and its pending events, every device, memory, the
+// CPU's interrupt flag and vectors and the frames drawn. Open files are not in it: the show reads
+// its files during start-up only. A snapshot belongs to the machine that took it.
+struct MachineSnapshot {
+    const Machine* machine = nullptr;
+    Scheduler::Snapshot scheduler;
+    Pic::Snapshot pic;
+    Pit::Snapshot pit;
+    Gf1::Snapshot gf1;
+    Keyboard::Snapshot keyboard;
+    Vga::Snapshot vga;
+    Memory::Snapshot memory;
+    Dma::Snapshot dma;
+    Dos::Snapshot dos;
+    std::optional<SoundBlaster::Snapshot> soundBlaster;
+    std::array<IrqHandler, 16> handlers;
+    std::array<uint32_t, 16> realModeVectors;
+    bool interruptsEnabled;
+    uint64_t framesDrawn;
+};
+
 class Machine {
     MachineConfig config_; // first: the devices are built from it
 
@@ -115,10 +138,18 @@ class Machine {
     }
     // Switches between realtime and deterministic pacing without a jump in virtual time.
     void SetClockMode(ClockMode mode);
+    ClockMode GetClockMode() const { return config_.clock; }
+
+    // Taken and restored between two of the show's frames, never from inside a device event or an
+    // interrupt handler. After a restore a realtime clock goes on from the restored time.
+    MachineSnapshot Save() const;
+    void Restore(const MachineSnapshot& snapshot);
 
   private:
     void DeliverInterrupts();
     uint64_t WallCycles() const;
+    // The wall clock starts where virtual time stands.
+    void AnchorWallClock();
 
     std::array<IrqHandler, 16> handlers_{};
     std::array<uint32_t, 16> realModeVectors_{};

@@ -1,5 +1,6 @@
 #include "machine/Memory.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -24,6 +25,7 @@ uint8_t* Memory::AllocExtended(uint32_t bytes) {
     if (!block) return nullptr;
     extendedUsed_ += bytes;
     extended_.push_back(std::move(block));
+    extendedSizes_.push_back(bytes);
     return extended_.back().get();
 }
 
@@ -34,6 +36,21 @@ ConventionalBlock Memory::AllocConventional(uint32_t bytes) {
     blocks_.push_back({nextFree_, size});
     nextFree_ += size;
     return block;
+}
+
+Memory::Snapshot Memory::Save() const {
+    Snapshot snapshot;
+    for (size_t b = 0; b < extended_.size(); ++b)
+        snapshot.extended.emplace_back(extended_[b].get(), extended_[b].get() + extendedSizes_[b]);
+    // Up to the end of the last block handed out: the rest has never been written.
+    snapshot.conventional.assign(conventional_.get(), conventional_.get() + nextFree_);
+    return snapshot;
+}
+
+void Memory::Restore(const Snapshot& snapshot) {
+    for (size_t b = 0; b < snapshot.extended.size() && b < extended_.size(); ++b)
+        std::copy(snapshot.extended[b].begin(), snapshot.extended[b].end(), extended_[b].get());
+    std::copy(snapshot.conventional.begin(), snapshot.conventional.end(), conventional_.get());
 }
 
 SegmentView Memory::Segment(uint16_t segment) const {

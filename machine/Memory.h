@@ -37,6 +37,15 @@ class Memory {
 
     uint8_t* Physical(uint32_t address) { return conventional_.get() + address; }
 
+    // The contents of every block handed out so far. A restore writes them back in place, so
+    // that pointers into them stay good; blocks handed out after the snapshot keep their bytes.
+    struct Snapshot {
+        std::vector<std::vector<uint8_t>> extended;
+        std::vector<uint8_t> conventional;
+    };
+    Snapshot Save() const;
+    void Restore(const Snapshot& snapshot);
+
   private:
     struct Block {
         uint32_t start, size;
@@ -44,6 +53,7 @@ class Memory {
     uint64_t extendedLimit_;
     uint64_t extendedUsed_ = 0;
     std::vector<ZeroedBytes> extended_;
+    std::vector<uint32_t> extendedSizes_;
     ZeroedBytes conventional_;
     uint32_t nextFree_ = 0x10000; // below it: interrupt table, BIOS data, DOS itself
     std::vector<Block> blocks_;

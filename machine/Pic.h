@@ -4,6 +4,7 @@
 
 #include "machine/PortBus.h"
 
+#include <array>
 #include <cstdint>
 
 namespace orv {
@@ -37,7 +38,12 @@ class Pic : public PortDevice {
         static int Highest(uint8_t bits);
         void EndOfInterrupt(uint8_t command);
     };
-    Chip chip_[2];
+    std::array<Chip, 2> chip_;
+
+  public:
+    using Snapshot = std::array<Chip, 2>;
+    Snapshot Save() const { return chip_; }
+    void Restore(const Snapshot& snapshot) { chip_ = snapshot; }
 };
 
 } // namespace orv

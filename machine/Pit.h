@@ -10,7 +10,17 @@
 
 namespace orv {
 
-class Pit : public PortDevice {
+// What a snapshot of the timer holds.
+struct PitState {
+    uint32_t period_ = 65536;
+    uint8_t mode_ = 3;
+    uint8_t access_ = 3; // 1 low byte, 2 high byte, 3 low then high
+    bool lowWritten_ = false;
+    uint8_t low_ = 0;
+    Scheduler::EventId event_ = 0;
+};
+
+class Pit : public PortDevice, private PitState {
   public:
     // `tick` is called at every output edge that raises IRQ 0.
     Pit(PortBus& bus, Scheduler& scheduler, std::function<void()> tick);
@@ -22,17 +32,15 @@ class Pit : public PortDevice {
     uint8_t Read8(uint16_t port) override;
     void Write8(uint16_t port, uint8_t value) override;
 
+    using Snapshot = PitState;
+    Snapshot Save() const { return *this; }
+    void Restore(const Snapshot& snapshot) { static_cast<PitState&>(*this) = snapshot; }
+
   private:
     void Restart();
 
     Scheduler& scheduler_;
     std::function<void()> tick_;
-    uint32_t period_ = 65536;
-    uint8_t mode_ = 3;
-    uint8_t access_ = 3; // 1 low byte, 2 high byte, 3 low then high
-    bool lowWritten_ = false;
-    uint8_t low_ = 0;
-    Scheduler::EventId event_ = 0;
 };
 
 } // namespace orv

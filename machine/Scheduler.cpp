@@ -5,45 +5,45 @@
 namespace orv {
 
 Scheduler::EventId Scheduler::At(uint64_t when, Action action) {
-    EventId id = nextId_++;
-    queue_.push({std::max(when, now_), id});
-    actions_.emplace_back(id, std::move(action));
+    EventId id = q_.nextId++;
+    q_.events.push({std::max(when, q_.now), id});
+    q_.actions.emplace_back(id, std::move(action));
     return id;
 }
 
 void Scheduler::Cancel(EventId id) {
     auto it =
-        std::find_if(actions_.begin(), actions_.end(), [id](auto& a) { return a.first == id; });
-    if (it != actions_.end()) actions_.erase(it);
+        std::find_if(q_.actions.begin(), q_.actions.end(), [id](auto& a) { return a.first == id; });
+    if (it != q_.actions.end()) q_.actions.erase(it);
 }
 
 void Scheduler::DropCancelled() {
-    while (!queue_.empty()) {
-        EventId id = queue_.top().id;
-        bool pending =
-            std::any_of(actions_.begin(), actions_.end(), [id](auto& a) { return a.first == id; });
+    while (!q_.events.empty()) {
+        EventId id = q_.events.top().id;
+        bool pending = std::any_of(q_.actions.begin(), q_.actions.end(),
+                                   [id](auto& a) { return a.first == id; });
         if (pending) return;
-        queue_.pop();
+        q_.events.pop();
     }
 }
 
 uint64_t Scheduler::NextDue() {
     DropCancelled();
-    return queue_.empty() ? UINT64_MAX : queue_.top().when;
+    return q_.events.empty() ? UINT64_MAX : q_.events.top().when;
 }
 
 bool Scheduler::RunNext(uint64_t limit) {
     if (NextDue() > limit) {
-        now_ = std::max(now_, limit);
+        q_.now = std::max(q_.now, limit);
         return false;
     }
-    Event event = queue_.top();
-    queue_.pop();
-    auto it = std::find_if(actions_.begin(), actions_.end(),
+    Event event = q_.events.top();
+    q_.events.pop();
+    auto it = std::find_if(q_.actions.begin(), q_.actions.end(),
                            [&](auto& a) { return a.first == event.id; });
     Action action = std::move(it->second);
-    actions_.erase(it);
-    now_ = std::max(now_, event.when);
+    q_.actions.erase(it);
+    q_.now = std::max(q_.now, event.when);
     action();
     return true;
 }

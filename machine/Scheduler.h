@@ -17,7 +17,7 @@ class Scheduler {
     using Action = std::function<void()>;
     using EventId = uint64_t;
 
-    uint64_t Now() const { return now_; }
+    uint64_t Now() const { return q_.now; }
 
     // Runs `action` when the clock reaches `when` (at once on the next step if `when` has passed).
     EventId At(uint64_t when, Action action);
@@ -39,10 +39,24 @@ class Scheduler {
     };
     void DropCancelled();
 
-    uint64_t now_ = 0;
-    EventId nextId_ = 1;
-    std::priority_queue<Event, std::vector<Event>, std::greater<>> queue_;
-    std::vector<std::pair<EventId, Action>> actions_; // pending, by id
+    // Everything but the methods, so that a snapshot is one copy.
+    struct Queue {
+        uint64_t now = 0;
+        EventId nextId = 1;
+        std::priority_queue<Event, std::vector<Event>, std::greater<>> events;
+        std::vector<std::pair<EventId, Action>> actions; // pending, by id
+    };
+
+  public:
+    // The clock and its pending events, actions included. An action holds the device that
+    // scheduled it and plain values, never a reference into state a snapshot leaves out, so a
+    // snapshot restored into the same machine runs the same events, in the same order (ids kept).
+    using Snapshot = Queue;
+    Snapshot Save() const { return q_; }
+    void Restore(const Snapshot& snapshot) { q_ = snapshot; }
+
+  private:
+    Queue q_;
 };
 
 } // namespace orv

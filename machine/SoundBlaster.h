@@ -28,50 +28,11 @@ struct SoundBlasterConfig {
     bool pro = true; // a Sound Blaster Pro (DSP 3.02 and the mixer) rather than a Sound Blaster 2.0
 };
 
-class SoundBlaster : public PortDevice {
-  public:
-    // `audio` is read at every batch, so a host may attach its sink after the machine is built.
-    SoundBlaster(const SoundBlasterConfig& config, PortBus& bus, Scheduler& scheduler, Dma& dma,
-                 Pic& pic, AudioSink* const& audio);
-    ~SoundBlaster() override;
-    SoundBlaster(const SoundBlaster&) = delete;
-    SoundBlaster& operator=(const SoundBlaster&) = delete;
+enum class SoundBlasterTransfer : uint8_t { None, SingleCycle, AutoInit };
 
-    // Produces everything due up to the scheduler's present.
-    void CatchUp();
-
-    // Bytes a second at the current time constant.
-    uint32_t ByteRate() const;
-    bool Stereo() const { return config_.pro && (mixer_[StereoRegister] & 0x02) != 0; }
-
-    uint8_t Read8(uint16_t port) override;
-    void Write8(uint16_t port, uint8_t value) override;
-
-  private:
-    static constexpr uint8_t StereoRegister = 0x0E;
-    static constexpr uint32_t BatchBytes = 256;
-
-    enum class Transfer : uint8_t { None, SingleCycle, AutoInit };
-
-    void Reset();
-    void Command(uint8_t value);
-    void Start(Transfer kind, bool highSpeed);
-    void SetTimeConstant(uint8_t value);
-    // Periods of the current time constant completed from the anchor up to `time`, and the
-    // first moment at which `periods` of them are complete.
-    uint64_t PeriodsAt(uint64_t time) const;
-    uint64_t TimeOfPeriods(uint64_t periods) const;
-    void Produce(uint32_t bytes);
-    void EndBlock();
-    void Reschedule();
-
-    SoundBlasterConfig config_;
-    PortBus& bus_;
-    Scheduler& scheduler_;
-    Dma& dma_;
-    Pic& pic_;
-    AudioSink* const& audio_;
-
+// What a snapshot of the card holds: the DSP, its output clock and the Pro mixer.
+struct SoundBlasterState {
+    using Transfer = SoundBlasterTransfer;
     // DSP
     bool resetLine_ = false;
     std::deque<uint8_t> readData_;
@@ -95,12 +56,60 @@ class SoundBlaster : public PortDevice {
     Scheduler::EventId event_ = 0;
     bool leftHeld_ = false; // stereo: a left byte waits for its right partner
     int16_t left_ = 0;
-    std::array<uint8_t, BatchBytes> bytes_{};
-    std::array<int16_t, 2 * BatchBytes> frames_{};
 
     // Pro mixer
     uint8_t mixerIndex_ = 0;
     std::array<uint8_t, 256> mixer_{};
+};
+
+class SoundBlaster : public PortDevice, private SoundBlasterState {
+  public:
+    // `audio` is read at every batch, so a host may attach its sink after the machine is built.
+    SoundBlaster(const SoundBlasterConfig& config, PortBus& bus, Scheduler& scheduler, Dma& dma,
+                 Pic& pic, AudioSink* const& audio);
+    ~SoundBlaster() override;
+    SoundBlaster(const SoundBlaster&) = delete;
+    SoundBlaster& operator=(const SoundBlaster&) = delete;
+
+    // Produces everything due up to the scheduler's present.
+    void CatchUp();
+
+    // Bytes a second at the current time constant.
+    uint32_t ByteRate() const;
+    bool Stereo() const { return config_.pro && (mixer_[StereoRegister] & 0x02) != 0; }
+
+    uint8_t Read8(uint16_t port) override;
+    void Write8(uint16_t port, uint8_t value) override;
+
+    using Snapshot = SoundBlasterState;
+    Snapshot Save() const { return *this; }
+    void Restore(const Snapshot& snapshot) { static_cast<SoundBlasterState&>(*this) = snapshot; }
+
+  private:
+    static constexpr uint8_t StereoRegister = 0x0E;
+    static constexpr uint32_t BatchBytes = 256;
+
+    void Reset();
+    void Command(uint8_t value);
+    void Start(Transfer kind, bool highSpeed);
+    void SetTimeConstant(uint8_t value);
+    // Periods of the current time constant completed from the anchor up to `time`, and the
+    // first moment at which `periods` of them are complete.
+    uint64_t PeriodsAt(uint64_t time) const;
+    uint64_t TimeOfPeriods(uint64_t periods) const;
+    void Produce(uint32_t bytes);
+    void EndBlock();
+    void Reschedule();
+
+    SoundBlasterConfig config_;
+    PortBus& bus_;
+    Scheduler& scheduler_;
+    Dma& dma_;
+    Pic& pic_;
+    AudioSink* const& audio_;
+
+    std::array<uint8_t, BatchBytes> bytes_{};
+    std::array<int16_t, 2 * BatchBytes> frames_{};
 };
 
 } // namespace orv

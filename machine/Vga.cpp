@@ -49,6 +49,11 @@ void Vga::Retrace() {
     ScheduleRetrace();
 }
 
+void Vga::Restore(const Snapshot& snapshot) {
+    static_cast<VgaState&>(*this) = snapshot;
+    imageCurrent_ = false;
+}
+
 const uint8_t* Vga::RetraceImage() {
     if (!imageCurrent_) {
         image_.resize(ScreenBytes);

@@ -32,7 +32,22 @@ constexpr uint64_t RetraceCycles(uint64_t n) {
     return n * RetraceTiming::Numerator / RetraceTiming::Denominator;
 }
 
-class Vga : public PortDevice {
+// What a snapshot of the card holds: video memory, registers, DAC and the retrace count.
+struct VgaState {
+    uint64_t nextRetrace_ = 0; // index n of the retrace that is scheduled
+    uint64_t retraces_ = 0;
+    uint8_t mode_ = 0x03;
+    std::array<std::array<uint8_t, 65536>, 4> planes_{};
+    std::array<uint8_t, 8> sequencer_{};
+    std::array<uint8_t, 0x19> crtc_{};
+    uint8_t sequencerIndex_ = 0, crtcIndex_ = 0;
+    std::array<uint8_t, 768> dac_{};
+    uint32_t dacWrite_ = 0; // entry * 3 + component
+    uint32_t dacRead_ = 0;
+    uint8_t pixelMask_ = 0xFF;
+};
+
+class Vga : public PortDevice, private VgaState {
   public:
     static constexpr uint32_t PlaneSize = 65536;
 
@@ -69,6 +84,12 @@ class Vga : public PortDevice {
     uint8_t Read8(uint16_t port) override;
     void Write8(uint16_t port, uint8_t value) override;
 
+    // Retraces stay scheduled as they were when the snapshot was taken: take and restore it with
+    // the same watchers.
+    using Snapshot = VgaState;
+    Snapshot Save() const { return *this; }
+    void Restore(const Snapshot& snapshot);
+
   private:
     uint8_t MapMask() const { return sequencer_[2] & 0x0F; }
     void ScheduleRetrace();
@@ -77,19 +98,8 @@ class Vga : public PortDevice {
     Scheduler& scheduler_;
     std::function<void()> startAddressLow_;
     std::vector<std::function<void()>> retraceObservers_;
-    uint64_t nextRetrace_ = 0; // index n of the retrace that is scheduled
-    uint64_t retraces_ = 0;
     std::vector<uint8_t> image_;
     bool imageCurrent_ = false;
-    uint8_t mode_ = 0x03;
-    std::array<std::array<uint8_t, PlaneSize>, 4> planes_{};
-    std::array<uint8_t, 8> sequencer_{};
-    std::array<uint8_t, 0x19> crtc_{};
-    uint8_t sequencerIndex_ = 0, crtcIndex_ = 0;
-    std::array<uint8_t, 768> dac_{};
-    uint32_t dacWrite_ = 0; // entry * 3 + component
-    uint32_t dacRead_ = 0;
-    uint8_t pixelMask_ = 0xFF;
 };
 
 } // namespace orv

@@ -1,0 +1,95 @@
+// A seek lands on the frame that a run from the start shows at that show time, backwards and
+// forwards, and the UltraSound's sound from there on is the run's sound to the sample.
+#include "host/Seeker.h"
+#include "startup/Show.h"
+#include "startup/Timeline.h"
+#include "support/CaptureSink.h"
+#include "support/MachineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string_view>
+
+namespace orv {
+namespace {
+
+// What the monitor would show next: video memory and the DAC.
+uint64_t ScreenHash(Machine& m) {
+    const auto bytes = [](const uint8_t* data, size_t size) {
+        return std::hash<std::string_view>{}({reinterpret_cast<const char*>(data), size});
+    };
+    uint64_t hash = bytes(m.vga.Dac(), 768);
+    for (int plane = 0; plane < 4; ++plane) hash = hash * 31 + bytes(m.vga.Plane(plane), 65536);
+    return hash;
+}
+
+MachineConfig UltraSoundShow() {
+    MachineConfig config = test::ShowConfig();
+    config.keys = nullptr;
+    config.environment = {"ULTRASND=240,1,1,11,11"};
+    return config;
+}
+
+struct Landing {
+    uint32_t tick;
+    uint64_t frames;
+    uint64_t screen;
+    std::vector<int16_t> sound; // the half second after it
+};
+
+// Runs on for half a second of frames, listening.
+std::vector<int16_t> Listen(Machine& m, const std::function<void()>& frame) {
+    test::CaptureSink sink;
+    m.audio = &sink;
+    for (int i = 0; i < 35; ++i) frame();
+    m.CatchUpSound();
+    m.audio = nullptr;
+    return sink.samples;
+}
+
+// A run from the start, one frame after another, stopped at each target.
+std::vector<Landing> FullRun(const std::vector<uint32_t>& targets) {
+    ResetShow();
+    test::TestMachine m{UltraSoundShow()};
+    StartShow();
+    std::vector<Landing> landings;
+    for (uint32_t target : targets) {
+        while (ShowTime() < target) RunShowFrame();
+        Landing l{ShowTime(), m->FramesDrawn(), ScreenHash(*m.machine), {}};
+        l.sound = Listen(*m.machine, RunShowFrame);
+        landings.push_back(std::move(l));
+    }
+    return landings;
+}
+
+TEST(Seeker, LandsOnTheFullRunsFrameAndSoundBackwardsAndForwards) {
+    // Segment starts and the ticks between them; the last lies beyond what the show has seen.
+    const std::vector<uint32_t> targets = {420, SegmentFirstEntry[3], SegmentFirstEntry[3] + 37,
+                                           SegmentFirstEntry[6] + 5, 2500};
+    ASSERT_TRUE(std::is_sorted(targets.begin(), targets.end()));
+    const std::vector<Landing> expected = FullRun(targets);
+
+    ResetShow();
+    test::TestMachine m{UltraSoundShow()};
+    StartShow();
+    Seeker seeker(*m.machine);
+    while (ShowTime() < 1300) seeker.RunFrame();
+    EXPECT_GE(seeker.Kept(), 4u) << "a snapshot at every segment start passed";
+
+    // Backwards first, then forwards within and past what was seen.
+    for (size_t i : {3u, 0u, 2u, 1u, 4u, 0u}) {
+        SCOPED_TRACE(targets[i]);
+        seeker.SeekToTick(targets[i]);
+        EXPECT_EQ(ShowTime(), expected[i].tick);
+        EXPECT_EQ(m->FramesDrawn(), expected[i].frames);
+        EXPECT_EQ(ScreenHash(*m.machine), expected[i].screen) << "not the full run's frame";
+        const std::vector<int16_t> sound = Listen(*m.machine, [&seeker] { seeker.RunFrame(); });
+        ASSERT_FALSE(sound.empty());
+        EXPECT_TRUE(sound == expected[i].sound) << "not the full run's sound";
+    }
+}
+
+} // namespace
+} // namespace orv
