@@ -136,7 +136,7 @@ AVCodecContext* OpenVideo(const Mp4Settings& s, uint32_t width, uint32_t height,
     if (globalHeader) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     // Alternating red, green and blue scanlines are fine detail: a low CRF keeps them apart.
     av_opt_set(c->priv_data, "preset", "veryfast", 0);
-    av_opt_set(c->priv_data, "crf", "20", 0);
+    av_opt_set(c->priv_data, "crf", "17", 0);
     if (avcodec_open2(c, codec, nullptr) < 0) avcodec_free_context(&c);
     return c;
 }
