@@ -116,18 +116,20 @@ async function startWithClick(card, crt) {
 }
 
 // Plain, nearly every scanline is one of red, green and blue; the CRT blend mixes each with its
-// neighbours. How many of the 400 lines carry more than one colour.
+// neighbours. How many of the 400 lines carry more than one colour, and how many carry any.
 async function blendedLines(page) {
     const rgb = await canvasRgb(page);
     let blended = 0;
+    let lit = 0;
     for (let y = 0; y < 400; ++y) {
         const used = [0, 1, 2].filter((c) => {
             for (let x = 0; x < 320; ++x) if (rgb[(y * 320 + x) * 3 + c]) return true;
             return false;
         });
         if (used.length > 1) ++blended;
+        if (used.length > 0) ++lit;
     }
-    return blended;
+    return { blended, lit };
 }
 
 test('a click on a card plays the show with that card through the audio worklet', async () => {
@@ -140,7 +142,7 @@ test('a click on a card plays the show with that card through the audio worklet'
     const size = await page.evaluate(
         '[document.getElementById("screen").style.width, document.getElementById("screen").style.height]');
     assert.deepEqual(size, ['1067px', '800px']);
-    assert.ok((await blendedLines(page)) < 40);
+    assert.ok((await blendedLines(page)).blended < 40);
     await page.screenshot(path.join(os.tmpdir(), 'orv-web-page.png'));
 });
 
@@ -149,8 +151,10 @@ test('no sound runs by the wall clock; the CRT blend is chosen on the start scre
     await page.waitFor('Number(document.getElementById("time").textContent.slice(2)) >= 1', 30000);
     assert.equal(await page.evaluate('orvPage.audio.sent'), 0);
     assert.equal(await page.evaluate('document.getElementById("crt").checked'), true);
-    const blended = await blendedLines(page);
-    assert.ok(blended > 200, `${blended} lines blended`);
+    // However dark the moment, most lines that show anything are blends (a lit line beside black
+    // ones has nothing to blend with).
+    const { blended, lit } = await blendedLines(page);
+    assert.ok(lit > 0 && blended > 0.6 * lit, `${blended} of ${lit} lit lines blended`);
     // Escape ends the show as in the window: the start screen returns with the sign-off line.
     await page.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'Escape', code: 'Escape',
                                                 windowsVirtualKeyCode: 27 });
