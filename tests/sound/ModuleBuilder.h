@@ -16,7 +16,7 @@ struct Cell {
     uint8_t row = 0;
     uint8_t channel = 0;
     std::optional<uint8_t> note{}; // octave high nibble, semitone low; 254 cut; 255 none
-    uint8_t instrument = 0;      // 1-based, 0 none
+    uint8_t instrument = 0;        // 1-based, 0 none
     std::optional<uint8_t> volume{};
     std::optional<uint8_t> effect{}; // 1-26 for A-Z
     uint8_t parameter = 0;
