@@ -258,7 +258,7 @@ void AddScenes(Sheet& sheet) {
     TileToAtlas(Resource(4), 100 * 320, 0);
     TileToAtlas(Resource(5), 100 * 320 + 160, 32);
     const uint8_t* coords = Resource(0);
-    Pace paceA, paceB;
+    Pace paceA;
     uint8_t angle1 = 0, size1 = 0, angle2 = 0, size2 = 0, bumpPhase = 0;
 
     // Opening crossfade.
