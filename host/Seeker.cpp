@@ -8,14 +8,28 @@
 namespace orv {
 
 Seeker::Seeker(Machine& machine) : machine_(machine) {
+    machine_.vga.OnRetrace([this] { Retrace(); });
     KeepIfNew();
 }
 
 void Seeker::KeepIfNew() {
-    const uint32_t segment = SegmentOfTick(ShowTime());
-    if (segment <= lastKeptSegment_ || ShowEnded()) return;
-    lastKeptSegment_ = segment;
-    kept_.push_back({ShowTime(), SaveShowState(), machine_.Save()});
+    const uint32_t now = ShowTime();
+    if (ShowEnded()) return;
+    if (!kept_.empty()) {
+        const uint32_t last = kept_.back().tick;
+        if (now <= last) return;
+        if (now < last + KeepEveryTicks && SegmentOfTick(now) == SegmentOfTick(last)) return;
+    }
+    kept_.push_back({now, SaveShowState(), machine_.Save()});
+}
+
+void Seeker::Retrace() {
+    if (replay_ == Replay::Landed) return;
+    if (replay_ == Replay::Unseen) {
+        if (ShowTime() < target_) return;
+        replay_ = Replay::Landed;
+    }
+    for (auto& observer : seen_) observer();
 }
 
 void Seeker::RunFrame() {
@@ -23,25 +37,26 @@ void Seeker::RunFrame() {
     RunShowFrame();
 }
 
-void Seeker::RunUnheardTo(uint32_t tick) {
-    AudioSink* audio = machine_.audio;
-    machine_.audio = nullptr;
-    while (ShowTime() < tick && !ShowEnded()) RunFrame();
-    machine_.audio = audio;
-}
-
 void Seeker::SeekToTick(uint32_t tick) {
-    // The latest kept moment at or before the target; ahead of the show's own place, the show
-    // itself is nearer when nothing kept lies between.
-    auto after = std::upper_bound(kept_.begin(), kept_.end(), tick,
-                                  [](uint32_t t, const Moment& m) { return t < m.tick; });
-    const bool ahead = tick >= ShowTime() && !ShowEnded();
+    // The latest kept moment before the target, since the target's first retrace may lie just
+    // before a moment kept at that very tick; ahead of the show's own place, the show itself is
+    // nearer when nothing kept lies between.
+    auto after = std::lower_bound(kept_.begin(), kept_.end(), tick,
+                                  [](const Moment& m, uint32_t t) { return m.tick < t; });
+    if (after == kept_.begin() && after != kept_.end()) ++after; // nothing is earlier than start
+    const bool ahead = tick > ShowTime() && !ShowEnded();
     if (after != kept_.begin() && !(ahead && std::prev(after)->tick <= ShowTime())) {
         const Moment& from = *std::prev(after);
         RestoreShowState(from.show);
         machine_.Restore(from.machine);
     }
-    RunUnheardTo(tick);
+    AudioSink* audio = machine_.audio;
+    machine_.audio = nullptr;
+    target_ = tick;
+    replay_ = Replay::Unseen;
+    while (replay_ == Replay::Unseen && !ShowEnded()) RunFrame();
+    replay_ = Replay::None;
+    machine_.audio = audio;
 }
 
 } // namespace orv

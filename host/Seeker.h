@@ -1,29 +1,37 @@
-// Seeking in a running show, exact to the frame: the show and the virtual PC are saved together
-// at every segment start the first time the show passes it, and a seek to a tick restores the
-// nearest saved moment at or before it and replays the show from there, unheard, to the first
-// frame boundary at or past that tick. Every replay is deterministic, so the frame reached is the
-// frame a deterministic run from the start reaches there; snapshots taken from a realtime run
-// would not be, so the machine runs deterministically while a Seeker drives it.
+// Seeking in a running show, exact to the picture: the show and the virtual PC are saved together
+// at every segment start and every couple of seconds the first time the show passes them, and a
+// seek to a tick restores the nearest saved moment before it and replays the show from there,
+// unheard and unseen, to the first retrace at or past that tick: the picture a screenshot at that
+// tick takes. Every replay is deterministic, so the picture reached is the one a deterministic run
+// from the start shows there; snapshots taken from a realtime run would not be, so the machine
+// runs deterministically while a Seeker drives it.
 #pragma once
 
 #include "machine/Machine.h"
 #include "startup/ShowState.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace orv {
 
 class Seeker {
   public:
+    // Ticks between kept moments within a segment: about two seconds, so that no replay is long.
+    static constexpr uint32_t KeepEveryTicks = 60;
+
     // The show has started up on `machine` (StartShow).
     explicit Seeker(Machine& machine);
 
-    // One iteration of the show; a segment start reached for the first time is kept first.
+    // One iteration of the show; a moment not kept yet is kept first.
     void RunFrame();
-    // Stops at the first frame boundary whose show time is at or past `tick`, or where the show
-    // ends. Forward past anything seen, it runs on (keeping segment starts as it passes them).
+    // Stops at the end of the frame in which the first retrace at or past `tick` falls, or where
+    // the show ends. Forward past anything seen, it runs on (keeping moments as it passes them).
     void SeekToTick(uint32_t tick);
+    // Runs for every retrace that is seen: not for the replayed ones before a seek's target, nor
+    // for any after the target's first within the same seek.
+    void OnSeenRetrace(std::function<void()> observer) { seen_.push_back(std::move(observer)); }
 
     size_t Kept() const { return kept_.size(); }
 
@@ -33,13 +41,15 @@ class Seeker {
         ShowSnapshot show;
         MachineSnapshot machine;
     };
+    enum class Replay : uint8_t { None, Unseen, Landed };
     void KeepIfNew();
-    // Runs frames without sound until the show time reaches `tick` or the show ends.
-    void RunUnheardTo(uint32_t tick);
+    void Retrace();
 
     Machine& machine_;
     std::vector<Moment> kept_; // in tick order
-    uint32_t lastKeptSegment_ = 0;
+    std::vector<std::function<void()>> seen_;
+    Replay replay_ = Replay::None;
+    uint32_t target_ = 0;
 };
 
 } // namespace orv

@@ -1,6 +1,7 @@
-// A seek lands on the frame that a run from the start shows at that show time, backwards and
-// forwards, and the UltraSound's sound from there on is the run's sound to the sample.
+// A seek lands on the picture that a run from the start shows first at that show time, backwards
+// and forwards, and the UltraSound's sound from there on is the run's sound to the sample.
 #include "host/Seeker.h"
+#include "machine/VgaScanout.h"
 #include "startup/Show.h"
 #include "startup/Timeline.h"
 #include "support/CaptureSink.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 namespace orv {
@@ -36,6 +38,7 @@ struct Landing {
     uint32_t tick;
     uint64_t frames;
     uint64_t screen;
+    uint64_t picture;           // the first retrace image at or past the target
     std::vector<int16_t> sound; // the half second after it
 };
 
@@ -49,15 +52,27 @@ std::vector<int16_t> Listen(Machine& m, const std::function<void()>& frame) {
     return sink.samples;
 }
 
-// A run from the start, one frame after another, stopped at each target.
+uint64_t ImageHash(const uint8_t* rgb) {
+    return std::hash<std::string_view>{}({reinterpret_cast<const char*>(rgb), ScreenBytes});
+}
+
+// A run from the start, one frame after another, stopped at the end of the frame in which the
+// first retrace at or past each target falls.
 std::vector<Landing> FullRun(const std::vector<uint32_t>& targets) {
     ResetShow();
     test::TestMachine m{UltraSoundShow()};
     StartShow();
+    uint32_t target = 0;
+    std::optional<uint64_t> picture;
+    m->vga.OnRetrace([&] {
+        if (ShowTime() >= target && !picture) picture = ImageHash(m->vga.RetraceImage());
+    });
     std::vector<Landing> landings;
-    for (uint32_t target : targets) {
-        while (ShowTime() < target) RunShowFrame();
-        Landing l{ShowTime(), m->FramesDrawn(), ScreenHash(*m.machine), {}};
+    for (uint32_t t : targets) {
+        target = t;
+        picture.reset();
+        while (!picture) RunShowFrame();
+        Landing l{ShowTime(), m->FramesDrawn(), ScreenHash(*m.machine), *picture, {}};
         l.sound = Listen(*m.machine, RunShowFrame);
         landings.push_back(std::move(l));
     }
@@ -75,13 +90,20 @@ TEST(Seeker, LandsOnTheFullRunsFrameAndSoundBackwardsAndForwards) {
     test::TestMachine m{UltraSoundShow()};
     StartShow();
     Seeker seeker(*m.machine);
+    std::optional<uint64_t> seen;
+    seeker.OnSeenRetrace([&] {
+        if (!seen) seen = ImageHash(m->vga.RetraceImage());
+    });
     while (ShowTime() < 1300) seeker.RunFrame();
-    EXPECT_GE(seeker.Kept(), 4u) << "a snapshot at every segment start passed";
+    EXPECT_GE(seeker.Kept(), 1300u / Seeker::KeepEveryTicks) << "a moment every two seconds";
 
     // Backwards first, then forwards within and past what was seen.
     for (size_t i : {3u, 0u, 2u, 1u, 4u, 0u}) {
         SCOPED_TRACE(targets[i]);
+        seen.reset();
         seeker.SeekToTick(targets[i]);
+        ASSERT_TRUE(seen) << "the landing retrace is seen";
+        EXPECT_EQ(*seen, expected[i].picture) << "not the full run's first picture there";
         EXPECT_EQ(ShowTime(), expected[i].tick);
         EXPECT_EQ(m->FramesDrawn(), expected[i].frames);
         EXPECT_EQ(ScreenHash(*m.machine), expected[i].screen) << "not the full run's frame";
