@@ -7,7 +7,7 @@
 
 namespace orv {
 
-Seeker::Seeker(Machine& machine) : machine_(machine) {
+Seeker::Seeker(Machine& machine, uint32_t keepEvery) : machine_(machine), keepEvery_(keepEvery) {
     machine_.vga.OnRetrace([this] { Retrace(); });
     KeepIfNew();
 }
@@ -18,7 +18,8 @@ void Seeker::KeepIfNew() {
     if (!kept_.empty()) {
         const uint32_t last = kept_.back().tick;
         if (now <= last) return;
-        if (now < last + KeepEveryTicks && SegmentOfTick(now) == SegmentOfTick(last)) return;
+        const bool due = keepEvery_ != 0 && now >= last + keepEvery_;
+        if (!due && SegmentOfTick(now) == SegmentOfTick(last)) return;
     }
     kept_.push_back({now, SaveShowState(), machine_.Save()});
 }

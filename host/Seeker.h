@@ -21,8 +21,8 @@ class Seeker {
     // Ticks between kept moments within a segment: about two seconds, so that no replay is long.
     static constexpr uint32_t KeepEveryTicks = 60;
 
-    // The show has started up on `machine` (StartShow).
-    explicit Seeker(Machine& machine);
+    // The show has started up on `machine` (StartShow). `keepEvery` 0 keeps segment starts only.
+    explicit Seeker(Machine& machine, uint32_t keepEvery = KeepEveryTicks);
 
     // One iteration of the show; a moment not kept yet is kept first.
     void RunFrame();
@@ -50,6 +50,7 @@ class Seeker {
     std::vector<std::function<void()>> seen_;
     Replay replay_ = Replay::None;
     uint32_t target_ = 0;
+    uint32_t keepEvery_;
 };
 
 } // namespace orv
