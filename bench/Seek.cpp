@@ -18,7 +18,8 @@ namespace {
 struct Watched {
     std::unique_ptr<Machine> machine;
     std::unique_ptr<Seeker> seeker;
-    explicit Watched(uint32_t keepEvery) {
+    // Started up and, when `toTheEnd`, watched to the end once.
+    Watched(uint32_t keepEvery, bool toTheEnd) {
         MachineConfig config;
         config.fileFallbacks["orv.exe"] = ORV_BINARY_DIR "/orv";
         config.fileFallbacks["kalimbra.ns"] = ORV_BINARY_DIR "/kalimbra.ns";
@@ -30,7 +31,7 @@ struct Watched {
         machine->MakeCurrent();
         StartShow();
         seeker = std::make_unique<Seeker>(*machine, keepEvery);
-        while (ShowTime() < ShowEndTick - 10) seeker->RunFrame();
+        while (toTheEnd && ShowTime() < ShowEndTick - 10) seeker->RunFrame();
     }
 };
 
@@ -40,7 +41,7 @@ Watched& Show(uint32_t keepEvery) {
     static uint32_t kept = ~0u;
     if (kept != keepEvery) {
         watched.reset();
-        watched = std::make_unique<Watched>(keepEvery);
+        watched = std::make_unique<Watched>(keepEvery, true);
         kept = keepEvery;
     }
     return *watched;
@@ -60,6 +61,21 @@ void SeekBetween(benchmark::State& state, uint32_t keepEvery, double from, doubl
     }
 }
 
+// A seek far ahead in a show only just started (--start): the show runs there unseen, keeping
+// moments on its way.
+void SeekUnseen(benchmark::State& state, uint32_t keepEvery, double to) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto watched = std::make_unique<Watched>(keepEvery, false);
+        state.ResumeTiming();
+        watched->seeker->SeekToTick(
+            static_cast<uint32_t>(TickAtMicroseconds(static_cast<uint64_t>(to * 1e6))));
+        state.PauseTiming();
+        watched.reset();
+        state.ResumeTiming();
+    }
+}
+
 // All seeks with one way of keeping, then all with the other: the show is built once for each.
 const bool registered = [] {
     struct Seek {
@@ -76,6 +92,13 @@ const bool registered = [] {
                 SeekBetween(state, keepEvery, seek.from, seek.to);
             })->Unit(benchmark::kMillisecond);
         }
+    for (uint32_t keepEvery : {Seeker::KeepEveryTicks, 0u})
+        benchmark::RegisterBenchmark(
+            keepEvery ? "SeekUnseen/start_to_200s/every_2s"
+                      : "SeekUnseen/start_to_200s/segment_starts",
+            [keepEvery](benchmark::State& state) { SeekUnseen(state, keepEvery, 200); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(2);
     return true;
 }();
 
