@@ -29,9 +29,10 @@ constexpr auto PausedPoll = std::chrono::milliseconds(20);
 
 class WindowRun {
   public:
-    WindowRun(Machine& machine, Window& window, SoundOutput& sound)
-        : machine_(machine), window_(window), sound_(sound), seeker_(machine),
-          audio_(machine.audio), picture_(ScreenBytes) {
+    WindowRun(Machine& machine, Window& window, SoundOutput& sound,
+              const std::function<bool()>& interrupted)
+        : machine_(machine), window_(window), sound_(sound), interrupted_(interrupted),
+          seeker_(machine), audio_(machine.audio), picture_(ScreenBytes) {
         seeker_.OnSeenRetrace([this] {
             std::memcpy(picture_.data(), machine_.vga.RetraceImage(), ScreenBytes);
             pictureTick_ = ShowTime();
@@ -44,6 +45,7 @@ class WindowRun {
         while (!ShowEnded()) {
             for (const WindowInput& input : window_.TakeInputs()) Apply(input);
             if (ShowEnded()) break;
+            if (paused_ && interrupted_()) paused_ = false;
             if (paused_) {
                 Show();
                 std::this_thread::sleep_for(PausedPoll);
@@ -132,6 +134,7 @@ class WindowRun {
     Machine& machine_;
     Window& window_;
     SoundOutput& sound_;
+    const std::function<bool()>& interrupted_;
     Seeker seeker_;
     AudioSink* audio_; // where the sound goes at normal speed
     std::vector<uint8_t> picture_;
@@ -147,9 +150,9 @@ class WindowRun {
 } // namespace
 
 void RunShowInWindow(Machine& machine, Window& window, SoundOutput& sound,
-                     uint64_t startMicroseconds) {
+                     uint64_t startMicroseconds, const std::function<bool()>& interrupted) {
     StartShow();
-    WindowRun run(machine, window, sound);
+    WindowRun run(machine, window, sound, interrupted);
     run.Run(startMicroseconds);
     ShutDownShow();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace orv {
 
@@ -14,7 +15,9 @@ class SoundOutput;
 
 // Runs the show from `startMicroseconds` of show time (reached unseen) to its end; leaves through
 // the show's shutdown (ExitRequest). `machine` runs deterministically; `window` has controls.
+// `interrupted` is asked while paused, when no frame runs to notice a signal.
 [[noreturn]] void RunShowInWindow(Machine& machine, Window& window, SoundOutput& sound,
-                                  uint64_t startMicroseconds);
+                                  uint64_t startMicroseconds,
+                                  const std::function<bool()>& interrupted);
 
 } // namespace orv

@@ -221,7 +221,8 @@ int main(int argc, char** argv) {
         orv::TimedScreenshots screenshots(machine, options.screenshotAt, options.screenshotDir);
         try {
             if (watched)
-                orv::RunShowInWindow(machine, *window, sound, options.start);
+                orv::RunShowInWindow(machine, *window, sound, options.start,
+                                     [] { return interrupted != 0; });
             else
                 orv::RunShow();
         } catch (const orv::ExitRequest& exit) {
