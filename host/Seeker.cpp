@@ -38,6 +38,28 @@ void Seeker::RunFrame() {
     RunShowFrame();
 }
 
+bool Seeker::LookAhead(uint32_t frames) {
+    if (seenToTheEnd_ || kept_.empty()) return false;
+    const ShowSnapshot show = SaveShowState();
+    const MachineSnapshot machine = machine_.Save();
+    AudioSink* audio = machine_.audio;
+    machine_.audio = nullptr;
+    replay_ = Replay::Unseen;
+    target_ = UINT32_MAX;
+    const Moment& from =
+        frontier_ && frontier_->tick > kept_.back().tick ? *frontier_ : kept_.back();
+    RestoreShowState(from.show);
+    machine_.Restore(from.machine);
+    for (uint32_t i = 0; i < frames && !ShowEnded(); ++i) RunFrame();
+    seenToTheEnd_ = ShowEnded();
+    if (!seenToTheEnd_) frontier_ = Moment{ShowTime(), SaveShowState(), machine_.Save()};
+    replay_ = Replay::None;
+    RestoreShowState(show);
+    machine_.Restore(machine);
+    machine_.audio = audio;
+    return !seenToTheEnd_;
+}
+
 void Seeker::SeekToTick(uint32_t tick) {
     // The latest kept moment before the target, since the target's first retrace may lie just
     // before a moment kept at that very tick; ahead of the show's own place, the show itself is
@@ -46,10 +68,12 @@ void Seeker::SeekToTick(uint32_t tick) {
                                   [](const Moment& m, uint32_t t) { return m.tick < t; });
     if (after == kept_.begin() && after != kept_.end()) ++after; // nothing is earlier than start
     const bool ahead = tick > ShowTime() && !ShowEnded();
-    if (after != kept_.begin() && !(ahead && std::prev(after)->tick <= ShowTime())) {
-        const Moment& from = *std::prev(after);
-        RestoreShowState(from.show);
-        machine_.Restore(from.machine);
+    const Moment* from = after != kept_.begin() ? &*std::prev(after) : nullptr;
+    if (frontier_ && frontier_->tick < tick && (!from || frontier_->tick > from->tick))
+        from = &*frontier_;
+    if (from && !(ahead && from->tick <= ShowTime())) {
+        RestoreShowState(from->show);
+        machine_.Restore(from->machine);
     }
     AudioSink* audio = machine_.audio;
     machine_.audio = nullptr;

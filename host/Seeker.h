@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace orv {
@@ -29,6 +30,10 @@ class Seeker {
     // Stops at the end of the frame in which the first retrace at or past `tick` falls, or where
     // the show ends. Forward past anything seen, it runs on (keeping moments as it passes them).
     void SeekToTick(uint32_t tick);
+    // Runs up to `frames` frames on from the latest moment kept, unseen and unheard, keeping
+    // moments on the way, and puts the show back exactly where it stood: a viewer who paused
+    // can then jump far ahead at once. False once there is nothing further to run.
+    bool LookAhead(uint32_t frames);
     // Runs for every retrace that is seen: not for the replayed ones before a seek's target, nor
     // for any after the target's first within the same seek.
     void OnSeenRetrace(std::function<void()> observer) { seen_.push_back(std::move(observer)); }
@@ -51,6 +56,8 @@ class Seeker {
     Replay replay_ = Replay::None;
     uint32_t target_ = 0;
     uint32_t keepEvery_;
+    bool seenToTheEnd_ = false;
+    std::optional<Moment> frontier_; // where looking ahead stopped, past every kept moment
 };
 
 } // namespace orv

@@ -26,6 +26,9 @@ using Clock = std::chrono::steady_clock;
 constexpr auto BarShownFor = std::chrono::seconds(3);
 constexpr auto MostBehind = std::chrono::milliseconds(250);
 constexpr auto PausedPoll = std::chrono::milliseconds(20);
+// Frames looked ahead between two looks at the window while paused: two seconds of show, a few
+// tens of milliseconds.
+constexpr uint32_t LookAheadFrames = 140;
 
 class WindowRun {
   public:
@@ -48,7 +51,8 @@ class WindowRun {
             if (paused_ && interrupted_()) paused_ = false;
             if (paused_) {
                 Show();
-                std::this_thread::sleep_for(PausedPoll);
+                // A pause is time to see the rest of the show, so that any jump is short.
+                if (!seeker_.LookAhead(LookAheadFrames)) std::this_thread::sleep_for(PausedPoll);
                 continue;
             }
             seeker_.RunFrame();
