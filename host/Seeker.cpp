@@ -21,7 +21,41 @@ void Seeker::KeepIfNew() {
         const bool due = keepEvery_ != 0 && now >= last + keepEvery_;
         if (!due && SegmentOfTick(now) == SegmentOfTick(last)) return;
     }
-    kept_.push_back({now, SaveShowState(), machine_.Save()});
+    Moment moment{now, SaveShowState(), machine_.Save(), {}, false};
+    if (!kept_.empty()) Share(moment);
+    kept_.push_back(std::move(moment));
+}
+
+void Seeker::Share(Moment& moment) const {
+    const MachineSnapshot& first = kept_.front().machine;
+    MachineSnapshot& machine = moment.machine;
+    std::vector<std::vector<uint8_t>>& blocks = machine.memory.extended;
+    moment.sharedBlocks.assign(blocks.size(), false);
+    for (size_t i = 0; i < blocks.size() && i < first.memory.extended.size(); ++i) {
+        if (blocks[i] != first.memory.extended[i]) continue;
+        blocks[i] = {};
+        moment.sharedBlocks[i] = true;
+    }
+    if (machine.gf1.memory_ == first.gf1.memory_) {
+        machine.gf1.memory_ = {};
+        moment.sharedCardMemory = true;
+    }
+}
+
+// The shared parts are lent from the first moment for the restore, and given back.
+void Seeker::RestoreMoment(Moment& moment) {
+    MachineSnapshot& first = kept_.front().machine;
+    MachineSnapshot& machine = moment.machine;
+    const auto lend = [&] {
+        for (size_t i = 0; i < moment.sharedBlocks.size(); ++i)
+            if (moment.sharedBlocks[i])
+                std::swap(machine.memory.extended[i], first.memory.extended[i]);
+        if (moment.sharedCardMemory) std::swap(machine.gf1.memory_, first.gf1.memory_);
+    };
+    lend();
+    RestoreShowState(moment.show);
+    machine_.Restore(machine);
+    lend();
 }
 
 void Seeker::Retrace() {
@@ -46,13 +80,11 @@ bool Seeker::LookAhead(uint32_t frames) {
     machine_.audio = nullptr;
     replay_ = Replay::Unseen;
     target_ = UINT32_MAX;
-    const Moment& from =
-        frontier_ && frontier_->tick > kept_.back().tick ? *frontier_ : kept_.back();
-    RestoreShowState(from.show);
-    machine_.Restore(from.machine);
+    Moment& from = frontier_ && frontier_->tick > kept_.back().tick ? *frontier_ : kept_.back();
+    RestoreMoment(from);
     for (uint32_t i = 0; i < frames && !ShowEnded(); ++i) RunFrame();
     seenToTheEnd_ = ShowEnded();
-    if (!seenToTheEnd_) frontier_ = Moment{ShowTime(), SaveShowState(), machine_.Save()};
+    if (!seenToTheEnd_) frontier_ = Moment{ShowTime(), SaveShowState(), machine_.Save(), {}, false};
     replay_ = Replay::None;
     RestoreShowState(show);
     machine_.Restore(machine);
@@ -68,13 +100,10 @@ void Seeker::SeekToTick(uint32_t tick) {
                                   [](const Moment& m, uint32_t t) { return m.tick < t; });
     if (after == kept_.begin() && after != kept_.end()) ++after; // nothing is earlier than start
     const bool ahead = tick > ShowTime() && !ShowEnded();
-    const Moment* from = after != kept_.begin() ? &*std::prev(after) : nullptr;
+    Moment* from = after != kept_.begin() ? &*std::prev(after) : nullptr;
     if (frontier_ && frontier_->tick < tick && (!from || frontier_->tick > from->tick))
         from = &*frontier_;
-    if (from && !(ahead && from->tick <= ShowTime())) {
-        RestoreShowState(from->show);
-        machine_.Restore(from->machine);
-    }
+    if (from && !(ahead && from->tick <= ShowTime())) RestoreMoment(*from);
     AudioSink* audio = machine_.audio;
     machine_.audio = nullptr;
     target_ = tick;

@@ -45,10 +45,17 @@ class Seeker {
         uint32_t tick;
         ShowSnapshot show;
         MachineSnapshot machine;
+        // Parts left empty because they equal the first moment's: extended memory blocks by
+        // index, and the UltraSound's memory.
+        std::vector<bool> sharedBlocks;
+        bool sharedCardMemory = false;
     };
     enum class Replay : uint8_t { None, Unseen, Landed };
     void KeepIfNew();
     void Retrace();
+    // The large parts that seldom change (the music in memory and on the card) are held once.
+    void Share(Moment& moment) const;
+    void RestoreMoment(Moment& moment);
 
     Machine& machine_;
     std::vector<Moment> kept_; // in tick order
