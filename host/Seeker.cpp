@@ -108,7 +108,12 @@ void Seeker::SeekToTick(uint32_t tick) {
     machine_.audio = nullptr;
     target_ = tick;
     replay_ = Replay::Unseen;
-    while (replay_ == Replay::Unseen && !ShowEnded()) RunFrame();
+    // About a fifth of a second of the show's own time on this machine.
+    constexpr uint32_t FramesBetweenReports = 560;
+    for (uint32_t frames = 1; replay_ == Replay::Unseen && !ShowEnded(); ++frames) {
+        RunFrame();
+        if (progress_ && frames % FramesBetweenReports == 0) progress_(ShowTime());
+    }
     replay_ = Replay::None;
     machine_.audio = audio;
 }

@@ -38,6 +38,12 @@ class Seeker {
     // for any after the target's first within the same seek.
     void OnSeenRetrace(std::function<void()> observer) { seen_.push_back(std::move(observer)); }
 
+    // Runs now and then during a long seek with the show time the replay has reached, so that a
+    // host can show how far it is and stay responsive.
+    void OnReplayProgress(std::function<void(uint32_t tick)> observer) {
+        progress_ = std::move(observer);
+    }
+
     size_t Kept() const { return kept_.size(); }
 
   private:
@@ -60,6 +66,7 @@ class Seeker {
     Machine& machine_;
     std::vector<Moment> kept_; // in tick order
     std::vector<std::function<void()>> seen_;
+    std::function<void(uint32_t)> progress_;
     Replay replay_ = Replay::None;
     uint32_t target_ = 0;
     uint32_t keepEvery_;

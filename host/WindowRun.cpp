@@ -40,6 +40,11 @@ class WindowRun {
             std::memcpy(picture_.data(), machine_.vga.RetraceImage(), ScreenBytes);
             pictureTick_ = ShowTime();
         });
+        // The picture stays while a long jump runs; the bar shows how far it has come.
+        seeker_.OnReplayProgress([this](uint32_t tick) {
+            BarState bar{tick, speedExponent_, paused_, help_, SoundCard};
+            window_.Show(picture_.data(), &bar);
+        });
     }
 
     void Run(uint64_t startMicroseconds) {
