@@ -77,7 +77,7 @@ void SeekUnseen(benchmark::State& state, uint32_t keepEvery, double to) {
 }
 
 // All seeks with one way of keeping, then all with the other: the show is built once for each.
-const bool registered = [] {
+const bool Registered = [] {
     struct Seek {
         const char* name;
         double from, to;

@@ -12,7 +12,7 @@ Control ControlForKey(std::string_view key) {
         std::string_view key;
         Control control;
     };
-    static constexpr Binding bindings[] = {
+    static constexpr Binding Bindings[] = {
         {"Space", Control::PauseResume},
         {"Left", Control::Back},
         {"Right", Control::Forward},
@@ -26,7 +26,7 @@ Control ControlForKey(std::string_view key) {
         {"]", Control::Faster},
         {"F1", Control::Help},
     };
-    for (const Binding& b : bindings)
+    for (const Binding& b : Bindings)
         if (b.key == key) return b.control;
     return Control::None;
 }
