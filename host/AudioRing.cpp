@@ -14,6 +14,11 @@ uint32_t AudioRing::Waiting() const {
                                  read_.load(std::memory_order_acquire));
 }
 
+void AudioRing::Clear() {
+    read_.store(written_.load(std::memory_order_acquire), std::memory_order_release);
+    priming_ = true;
+}
+
 void AudioRing::Write(const int16_t* interleaved, uint32_t frames, uint32_t rate) {
     converted_.clear();
     resampler_.Convert(interleaved, frames, rate, converted_);

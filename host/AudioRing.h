@@ -26,6 +26,8 @@ class AudioRing : public AudioSink {
     void Read(int16_t* interleaved, uint32_t frames);
 
     uint32_t Waiting() const;
+    // Throws away what waits, and primes again. Only while the consumer cannot run.
+    void Clear();
 
   private:
     Resampler resampler_;

@@ -48,6 +48,12 @@ SdlAudio::~SdlAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+void SdlAudio::Flush() {
+    SDL_LockAudioDevice(device_);
+    ring_->Clear();
+    SDL_UnlockAudioDevice(device_);
+}
+
 void SdlAudio::Callback(void* self, uint8_t* stream, int bytes) {
     auto frames = static_cast<uint32_t>(bytes) / (2 * sizeof(int16_t));
     static_cast<SdlAudio*>(self)->ring_->Read(reinterpret_cast<int16_t*>(stream), frames);

@@ -19,6 +19,8 @@ class SdlAudio {
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     AudioRing& Ring() { return *ring_; }
+    // Silences at once what waits to be played (a pause, a jump).
+    void Flush();
 
   private:
     SdlAudio() = default;

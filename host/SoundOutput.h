@@ -24,6 +24,10 @@ class SoundOutput {
     void AddSink(AudioSink* sink) { tee_.Add(sink); }
     // What the machine's cards write into; nullptr when nothing listens.
     AudioSink* Sink() { return tee_.Empty() ? nullptr : &tee_; }
+    // Silences at once the sound the audio device still has to play.
+    void Flush() {
+        if (device_) device_->Flush();
+    }
     // Completes the recording and, when `keep`, puts it in place; false (after a line on
     // standard error) when that failed. Without `keep` the recording is thrown away.
     bool Finish(bool keep);

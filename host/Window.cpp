@@ -11,7 +11,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace orv {
 
@@ -32,7 +34,7 @@ std::unique_ptr<Window> Window::Open(Machine& machine, const WindowSettings& set
         error = std::string("no window: ") + SDL_GetError();
         return nullptr;
     }
-    machine.vga.OnRetrace([w = window.get()] { w->Retrace(); });
+    if (!settings.controls) machine.vga.OnRetrace([w = window.get()] { w->Retrace(); });
     return window;
 }
 
@@ -62,6 +64,7 @@ Window::Window(Machine& machine, const WindowSettings& settings)
 }
 
 Window::~Window() {
+    if (barTexture_) SDL_DestroyTexture(barTexture_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -77,7 +80,7 @@ void Window::Retrace() {
         ApplyCrtFilter(filtered_.data());
         image = filtered_.data();
     }
-    Present(image);
+    Present(image, nullptr);
     HandleEvents();
     // Where presenting is slow (a software renderer), the machine keeps at least as much time
     // as the window takes, so that it never falls behind the clock it follows.
@@ -86,7 +89,31 @@ void Window::Retrace() {
         end + std::max<std::chrono::steady_clock::duration>(MinPresentInterval, end - start);
 }
 
-void Window::Present(const uint8_t* rgb) {
+void Window::Show(const uint8_t* rgb, const BarState* bar) {
+    if (bar)
+        bar_ = *bar;
+    else
+        bar_.reset();
+    const auto start = std::chrono::steady_clock::now();
+    if (start >= nextPresent_) {
+        if (!filtered_.empty()) {
+            std::memcpy(filtered_.data(), rgb, ScreenBytes);
+            ApplyCrtFilter(filtered_.data());
+            rgb = filtered_.data();
+        }
+        Present(rgb, bar);
+        const auto end = std::chrono::steady_clock::now();
+        nextPresent_ =
+            end + std::max<std::chrono::steady_clock::duration>(MinPresentInterval, end - start);
+    }
+    HandleEvents();
+}
+
+std::vector<WindowInput> Window::TakeInputs() {
+    return std::exchange(inputs_, {});
+}
+
+void Window::Present(const uint8_t* rgb, const BarState* bar) {
     SDL_UpdateTexture(texture_, nullptr, rgb, ScreenWidth * 3);
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
@@ -94,7 +121,68 @@ void Window::Present(const uint8_t* rgb) {
     const SDL_Rect target{place.x, place.y, place.width, place.height};
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    if (bar) DrawBarOver(*bar, width, height);
     SDL_RenderPresent(renderer_);
+}
+
+// Over the bottom of the picture, scaled with it; in the window only, never in the show's frame.
+void Window::DrawBarOver(const BarState& bar, int width, int height) {
+    const int barHeight = BarHeight(bar);
+    if (barTexture_ && barTextureHeight_ != barHeight) {
+        SDL_DestroyTexture(barTexture_);
+        barTexture_ = nullptr;
+    }
+    if (!barTexture_) {
+        barTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_STREAMING, BarWidth, barHeight);
+        if (!barTexture_) return;
+        SDL_SetTextureBlendMode(barTexture_, SDL_BLENDMODE_BLEND);
+        barTextureHeight_ = barHeight;
+    }
+    const std::vector<uint32_t> pixels = DrawBar(bar);
+    SDL_UpdateTexture(barTexture_, nullptr, pixels.data(), BarWidth * 4);
+    const PictureRect place = PlacePicture(width, height);
+    const int scaledHeight = barHeight * place.width / BarWidth;
+    barPlace_ = {place.x, place.y + place.height - scaledHeight, place.width, scaledHeight};
+    const SDL_Rect target{barPlace_.x, barPlace_.y, barPlace_.width, barPlace_.height};
+    SDL_RenderCopy(renderer_, barTexture_, nullptr, &target);
+}
+
+void Window::SaveScreenshot(const uint8_t* rgb, uint64_t microseconds) {
+    orv::SaveScreenshot(settings_.screenshotDir, microseconds, rgb);
+    std::fprintf(stderr, "orv: screenshot %s at %s s\n", ScreenshotName(microseconds).c_str(),
+                 FormatShowTime(microseconds).c_str());
+}
+
+// Clicks and drags on the progress line seek; the pixel scale of the window and of the drawable
+// may differ (high density displays).
+void Window::HandleMouse(const SDL_Event& event) {
+    if (!settings_.controls || !bar_ || barPlace_.width == 0) return;
+    int windowWidth = 0, windowHeight = 0, width = 0, height = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    if (windowWidth == 0 || windowHeight == 0) return;
+    int x = 0, y = 0;
+    if (event.type == SDL_MOUSEMOTION) {
+        if (!dragging_) return;
+        x = event.motion.x, y = event.motion.y;
+    } else {
+        x = event.button.x, y = event.button.y;
+    }
+    x = x * width / windowWidth;
+    y = y * height / windowHeight;
+    const int barX = (x - barPlace_.x) * BarWidth / barPlace_.width;
+    const int barY = (y - barPlace_.y) * BarWidth / barPlace_.width;
+    std::optional<uint32_t> tick = BarTickAt(*bar_, barX, barY);
+    if (dragging_ && !tick) // a drag keeps to the line once it has started on it
+        tick = BarTickAt(*bar_, barX, BarHeight(*bar_) - 8);
+    if (event.type == SDL_MOUSEBUTTONDOWN && tick) dragging_ = true;
+    if (!tick) return;
+    // One seek per batch of motion is enough: the latest replaces any still waiting.
+    if (!inputs_.empty() && inputs_.back().seekTick)
+        inputs_.back().seekTick = tick;
+    else
+        inputs_.push_back({Control::None, tick, false});
 }
 
 void Window::ToggleFullscreen() {
@@ -111,18 +199,32 @@ void Window::HandleEvents() {
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) {
             machine_.keyboard.Press(ScanEscape);
+            inputs_.push_back({Control::None, std::nullopt, true});
+        } else if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
+            HandleMouse(event);
+        } else if (event.type == SDL_MOUSEMOTION) {
+            HandleMouse(event);
+        } else if (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT) {
+            dragging_ = false;
+        } else if (event.type == SDL_KEYDOWN && settings_.controls &&
+                   ControlForKey(SDL_GetKeyName(event.key.keysym.sym)) != Control::None) {
+            // Held keys repeat: seeking on while Right is held is what a viewer expects.
+            inputs_.push_back(
+                {ControlForKey(SDL_GetKeyName(event.key.keysym.sym)), std::nullopt, false});
         } else if (event.type == SDL_KEYDOWN && !event.key.repeat) {
             const SDL_Keycode key = event.key.keysym.sym;
             if (key == SDLK_ESCAPE) {
                 machine_.keyboard.Press(ScanEscape);
                 escapeReleasePending_ = false;
                 escapePressFrame_ = machine_.FramesDrawn();
+                inputs_.push_back({Control::None, std::nullopt, true});
             } else if (key == SDLK_F11 ||
                        (key == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT))) {
                 ToggleFullscreen();
+            } else if (key == SDLK_F12 && settings_.controls) {
+                inputs_.push_back({Control::None, std::nullopt, false, true});
             } else if (key == SDLK_F12) {
-                SaveScreenshot(settings_.screenshotDir, MicrosecondsOfTick(ShowTime()),
-                               machine_.vga.RetraceImage());
+                SaveScreenshot(machine_.vga.RetraceImage(), MicrosecondsOfTick(ShowTime()));
             }
         } else if (event.type == SDL_KEYUP && event.key.keysym.sym == SDLK_ESCAPE) {
             escapeReleasePending_ = true;

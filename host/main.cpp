@@ -10,6 +10,7 @@
 #include "host/StartGate.h"
 #include "host/Terminal.h"
 #include "host/Window.h"
+#include "host/WindowRun.h"
 #include "machine/Machine.h"
 #include "sound/SoundDriver.h"
 #include "startup/Show.h"
@@ -131,11 +132,13 @@ std::unique_ptr<orv::Recording> StartRecording(orv::Machine& machine, orv::Start
     return std::make_unique<orv::Recording>(machine, gate, std::move(recorder), filter);
 }
 
-// The window, where there is a display and it is wanted; otherwise the run is headless.
+// The window, where there is a display and it is wanted; otherwise the run is headless. A run that
+// records nothing is watched: the window has the viewer's controls.
 std::unique_ptr<orv::Window> OpenWindow(orv::Machine& machine, const orv::HostOptions& options) {
     if (options.headless || !(std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")))
         return nullptr;
     orv::WindowSettings settings;
+    settings.controls = options.recordPath.empty() && options.wavPath.empty();
     settings.scale = options.scale;
     settings.fullscreen = options.fullscreen;
     settings.filter = options.filter;
@@ -194,9 +197,14 @@ int main(int argc, char** argv) {
         machine.dos.TypeAhead(*menuAnswer);
         EndOnInterrupt(machine);
         if (options.seconds) EndAfter(machine, *options.seconds);
-        orv::StartGate gate(machine, static_cast<uint32_t>(orv::TickAtMicroseconds(options.start)),
+        auto window = OpenWindow(machine, options);
+        // A watched window steps the show itself, deterministically, and seeks to --start.
+        const bool watched = window && window->HasControls();
+        if (watched) machine.SetClockMode(orv::ClockMode::Deterministic);
+        const uint64_t gateStart = watched ? 0 : options.start;
+        orv::StartGate gate(machine, static_cast<uint32_t>(orv::TickAtMicroseconds(gateStart)),
                             nullptr);
-        if (!options.deterministic)
+        if (!options.deterministic && !watched)
             gate.OnOpen([&machine] { machine.SetClockMode(orv::ClockMode::Realtime); });
         std::unique_ptr<orv::OutputFile> recordFile;
         std::unique_ptr<orv::Recording> recording;
@@ -211,9 +219,12 @@ int main(int argc, char** argv) {
         gate.SetDownstream(sound.Sink());
         machine.audio = sound.Sink() ? &gate : nullptr;
         orv::TimedScreenshots screenshots(machine, options.screenshotAt, options.screenshotDir);
-        auto window = OpenWindow(machine, options);
         try {
-            orv::RunShow();
+            if (watched)
+                orv::RunShowInWindow(machine, *window, sound, options.start,
+                                     [] { return interrupted != 0; });
+            else
+                orv::RunShow();
         } catch (const orv::ExitRequest& exit) {
             status = exit.status;
         }
