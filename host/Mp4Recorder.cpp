@@ -108,8 +108,10 @@ struct Encoder {
         ok = EncodePendingAudio(true) && ok;
         ok = Encode(audio, audioStream, nullptr) && ok;
         ok = Encode(video, videoStream, nullptr) && ok;
-        ok = av_write_trailer(format) == 0 && ok;
-        return ok;
+        // The fragmented muxer reports the size of its closing index as a positive number.
+        ok = av_write_trailer(format) >= 0 && ok;
+        avio_flush(format->pb);
+        return format->pb->error >= 0 && ok;
     }
 };
 
@@ -196,8 +198,10 @@ std::unique_ptr<Encoder> OpenEncoder(const Mp4Settings& settings, std::string& e
         error = "cannot write " + settings.path + ": " + reason;
         return nullptr;
     }
+    // An empty index up front and a fragment from every key frame on: wherever the file is cut
+    // off (a killed run, a full disk), what came before its last complete fragment plays.
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "movflags", "+faststart", 0);
+    av_dict_set(&options, "movflags", "+frag_keyframe+empty_moov+default_base_moof", 0);
     int header = avformat_write_header(r.format, &options);
     av_dict_free(&options);
     if (header >= 0) avio_flush(r.format->pb);

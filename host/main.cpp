@@ -1,4 +1,5 @@
 // The orv program: reads the options, builds the virtual PC and runs the show on it.
+#include "host/CardCheck.h"
 #include "host/CrtFilter.h"
 #include "host/ModuleRenderer.h"
 #include "host/Options.h"
@@ -16,7 +17,6 @@
 #include "startup/ShowTime.h"
 #include "startup/SoundSetup.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -81,15 +81,12 @@ std::optional<std::string> MenuAnswer(const orv::HostOptions& options) {
     return "";
 }
 
-volatile std::sig_atomic_t interrupted = 0;
-
 // Ctrl-C, SIGTERM, SIGHUP and a closed pipe end the show the way Escape does, so that a
 // recording is completed, not cut.
 void EndOnInterrupt(orv::Machine& machine) {
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
-        std::signal(signal, [](int) { interrupted = 1; });
+    orv::CatchEndSignals();
     machine.OnFrameDrawn([&machine] {
-        if (interrupted) machine.keyboard.Press(orv::ScanEscape);
+        if (orv::EndSignal() != 0) machine.keyboard.Press(orv::ScanEscape);
     });
 }
 
@@ -173,6 +170,14 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (!options.screenshotAt.empty() || options.screenshotDir != ".") {
+        if (std::string problem = orv::PrepareScreenshotDir(options.screenshotDir);
+            !problem.empty()) {
+            std::fprintf(stderr, "orv: %s\n", problem.c_str());
+            return 1;
+        }
+    }
+
     if (!options.renderModulePath.empty()) return RenderModule(options);
 
     const std::optional<std::string> menuAnswer = MenuAnswer(options);
@@ -193,6 +198,7 @@ int main(int argc, char** argv) {
         machine.MakeCurrent();
         machine.dos.TypeAhead(*menuAnswer);
         EndOnInterrupt(machine);
+        orv::WarnOfUnheardUltraSound(machine, options.ultraSound);
         if (options.seconds) EndAfter(machine, *options.seconds);
         orv::StartGate gate(machine, static_cast<uint32_t>(orv::TickAtMicroseconds(options.start)),
                             nullptr);
@@ -200,7 +206,7 @@ int main(int argc, char** argv) {
             gate.OnOpen([&machine] { machine.SetClockMode(orv::ClockMode::Realtime); });
         std::unique_ptr<orv::OutputFile> recordFile;
         std::unique_ptr<orv::Recording> recording;
-        orv::ProgressBar progress(stderr);
+        orv::ProgressBar progress(stderr, options.seconds);
         if (!options.recordPath.empty()) {
             recordFile = std::make_unique<orv::OutputFile>(options.recordPath);
             recording = StartRecording(machine, gate, options, *recordFile);
@@ -223,6 +229,8 @@ int main(int argc, char** argv) {
         // A run that failed, or ended before --start, has nothing worth keeping: whatever the
         // outputs' paths held before stays.
         keep = status == 0 && gate.IsOpen();
+        if (status == 0 && (orv::FailedScreenshots() > 0 || !screenshots.Missed().empty()))
+            status = 1;
         const bool recorded = !options.recordPath.empty() || !options.wavPath.empty();
         if (status == 0 && !gate.IsOpen() && recorded) {
             std::fprintf(stderr, "orv: the run ended before --start: nothing was recorded\n");
@@ -243,5 +251,5 @@ int main(int argc, char** argv) {
             }
         }
     }
-    return sound.Finish(keep) ? status : 1;
+    return sound.Finish(keep) ? orv::RunStatus(status) : 1;
 }
