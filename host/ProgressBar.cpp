@@ -25,7 +25,14 @@ void ProgressBar::Update(uint32_t tickCount) {
     using namespace std::chrono;
     auto now = steady_clock::now();
     if (firstTick_ == UINT32_MAX) firstTick_ = tickCount;
+    lastTick_ = tickCount;
     if (drawn_ && now - lastDrawn_ < milliseconds(250)) return;
+    Draw(now);
+}
+
+void ProgressBar::Draw(std::chrono::steady_clock::time_point now) {
+    using namespace std::chrono;
+    const uint32_t tickCount = lastTick_;
     lastDrawn_ = now;
     drawn_ = true;
 
@@ -46,7 +53,11 @@ void ProgressBar::Update(uint32_t tickCount) {
 }
 
 void ProgressBar::Done() {
-    if (drawn_) std::fputc('\n', out_);
+    // The line is left showing where the run ended, not the last redraw before it.
+    if (drawn_) {
+        Draw(std::chrono::steady_clock::now());
+        std::fputc('\n', out_);
+    }
     drawn_ = false;
 }
 

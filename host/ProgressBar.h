@@ -23,11 +23,14 @@ class ProgressBar {
     void Done();
 
   private:
+    void Draw(std::chrono::steady_clock::time_point now);
+
     std::FILE* out_;
     uint64_t end_;
     std::chrono::steady_clock::time_point start_;
     std::chrono::steady_clock::time_point lastDrawn_;
     uint32_t firstTick_ = UINT32_MAX;
+    uint32_t lastTick_ = 0;
     bool drawn_ = false;
 };
 

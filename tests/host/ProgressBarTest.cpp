@@ -68,8 +68,12 @@ TEST(ProgressBar, TheShowsOutputStartsOnALineOfItsOwn) {
     {
         ProgressBar bar(out.Stream(), 3'000'000);
         bar.Update(10);
+        bar.Update(TickAtMicroseconds(3'000'000)); // too soon to be drawn
         WriteTerminal("");
-        EXPECT_EQ(out.Text().back(), '\n');
+        const std::string ended = out.Text();
+        EXPECT_EQ(ended.back(), '\n');
+        EXPECT_NE(ended.find("3.000 s of 3.000 s"), std::string::npos)
+            << "the line ends showing where the run stopped: " << ended;
         bar.Update(20); // a new line, drawn at once
     }
     const std::string text = out.Text();
