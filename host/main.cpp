@@ -97,9 +97,14 @@ int RenderModule(const orv::HostOptions& options) {
         std::fprintf(stderr, "orv: cannot create %s\n", file.Path().c_str());
         return 1;
     }
-    orv::RenderSettings settings{options.renderModulePath, options.seconds,
-                                 options.sound == orv::SoundChoice::SoundBlasterPro,
-                                 *options.soundBlaster};
+    orv::RenderSettings settings;
+    settings.modulePath = options.renderModulePath;
+    settings.microseconds = options.seconds;
+    settings.card = options.sound == orv::SoundChoice::UltraSound        ? orv::UltraSoundCard
+                    : options.sound == orv::SoundChoice::SoundBlasterPro ? orv::SoundBlasterProCard
+                                                                         : orv::SoundBlasterCard;
+    settings.soundBlaster = options.soundBlaster.value_or(orv::SoundBlasterConfig{});
+    settings.ultraSound = options.ultraSound;
     std::string error = orv::RenderModule(settings, wav);
     if (!error.empty()) {
         std::fprintf(stderr, "orv: %s\n", error.c_str());
