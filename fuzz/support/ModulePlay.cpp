@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace orv::fuzz {
 
@@ -90,22 +91,51 @@ void PlaySequencer(const uint8_t* data, size_t size, uint32_t ticks) {
     }
 }
 
+// One machine per process, put back as it was built before every input: building a machine
+// costs far more than playing a quarter of a second on it.
+struct CardRig {
+    explicit CardRig(uint8_t card) : card(card), config(ConfigFor(card)), machine(config) {
+        machine.MakeCurrent();
+        machine.audio = &sink;
+        image = AllocExtended(ModuleAreaSize);
+        start = machine.Save();
+    }
+    static MachineConfig ConfigFor(uint8_t card) {
+        MachineConfig config;
+        config.output = [](std::string_view) {};
+        config.keys = [] { return -1; };
+        config.ultraSound.installed = (card & CardTypeMask) == UltraSoundCard;
+        if (config.ultraSound.installed) config.soundBlaster.reset();
+        return config;
+    }
+    // The machine as built, with the module block zeroed; what the last input was handed is
+    // handed back.
+    void Reset() {
+        machine.Restore(start);
+        machine.memory.Release(start.memory);
+        machine.MakeCurrent();
+    }
+
+    uint8_t card;
+    MachineConfig config;
+    Discard sink;
+    Machine machine;
+    uint8_t* image = nullptr;
+    MachineSnapshot start;
+};
+
 void PlayOnCard(uint8_t card, const uint8_t* data, size_t size) {
     const uint8_t firstOrder = size > StartOrderByte ? data[StartOrderByte] : 0;
-    MachineConfig config;
-    config.output = [](std::string_view) {};
-    config.keys = [] { return -1; };
-    const bool ultraSound = (card & CardTypeMask) == UltraSoundCard;
-    config.ultraSound.installed = ultraSound;
-    if (ultraSound) config.soundBlaster.reset();
-    Machine machine(config);
-    machine.MakeCurrent();
-    Discard sink;
-    machine.audio = &sink;
+    static std::unique_ptr<CardRig> rig;
+    if (!rig || rig->card != card) rig = std::make_unique<CardRig>(card);
+    rig->Reset();
+    Machine& machine = rig->machine;
+    const MachineConfig& config = rig->config;
+    const bool ultraSound = config.ultraSound.installed;
     test::ResetPlayer();
     SoundDriverState = {};
 
-    uint8_t* image = AllocExtended(ModuleAreaSize);
+    uint8_t* image = rig->image;
     std::memcpy(image, data, std::min<size_t>(size, ModuleAreaSize));
     if (ultraSound) BoundUpload(image);
     EnableInterrupts();
