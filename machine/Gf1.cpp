@@ -1,5 +1,7 @@
 #include "machine/Gf1.h"
 
+#include "platform/Hardware.h"
+
 #include <algorithm>
 
 namespace orv {
@@ -7,29 +9,6 @@ namespace orv {
 namespace {
 
 using Wide = unsigned __int128;
-
-// Ports, relative to the base 2X0h.
-constexpr uint16_t MixControlPort = 0x000;
-constexpr uint16_t StatusPort = 0x006;
-constexpr uint16_t AdlibIndexPort = 0x008;
-constexpr uint16_t AdlibDataPort = 0x009;
-constexpr uint16_t VoiceSelectPort = 0x102;
-constexpr uint16_t RegisterSelectPort = 0x103;
-constexpr uint16_t DataLowPort = 0x104;
-constexpr uint16_t DataHighPort = 0x105;
-constexpr uint16_t MemoryDataPort = 0x107;
-
-// Global registers.
-constexpr uint8_t ActiveVoicesReg = 0x0E;
-constexpr uint8_t DmaControlReg = 0x41;
-constexpr uint8_t MemoryAddressLowReg = 0x43;
-constexpr uint8_t MemoryAddressHighReg = 0x44;
-constexpr uint8_t TimerControlReg = 0x45;
-constexpr uint8_t Timer1CountReg = 0x46;
-constexpr uint8_t SamplingControlReg = 0x49;
-constexpr uint8_t ResetReg = 0x4C;
-constexpr uint8_t IrqSourceReg = 0x8F;
-constexpr uint8_t VoiceReadOffset = 0x80;
 
 constexpr uint8_t ResetRun = 0x01;
 constexpr uint8_t ResetDac = 0x02;
@@ -56,9 +35,9 @@ Gf1::Gf1(const UltraSoundSettings& settings, PortBus& bus, Scheduler& scheduler,
     : scheduler_(scheduler), raiseIrq_(std::move(raiseIrq)), output_(std::move(output)),
       base_(settings.port), mix_(2 * ChunkFrames), out_(2 * ChunkFrames) {
     if (!settings.installed) return;
-    for (uint16_t offset :
-         {MixControlPort, StatusPort, AdlibIndexPort, AdlibDataPort, VoiceSelectPort,
-          RegisterSelectPort, DataLowPort, DataHighPort, MemoryDataPort})
+    for (uint16_t offset : {GusPort::MixControl, GusPort::IrqStatus, GusPort::TimerControl,
+                            GusPort::TimerData, GusPort::VoiceSelect, GusPort::RegisterSelect,
+                            GusPort::DataLow, GusPort::DataHigh, GusPort::MemoryData})
         bus.Register(static_cast<uint16_t>(base_ + offset), this);
     ScheduleFlush();
 }
@@ -122,17 +101,17 @@ void Gf1::ScheduleFlush() {
 uint8_t Gf1::Read8(uint16_t port) {
     CatchUp();
     switch (static_cast<uint16_t>(port - base_)) {
-    case StatusPort:
+    case GusPort::IrqStatus:
         return status_;
-    case VoiceSelectPort:
+    case GusPort::VoiceSelect:
         return voiceSelect_;
-    case RegisterSelectPort:
+    case GusPort::RegisterSelect:
         return registerSelect_;
-    case DataLowPort:
+    case GusPort::DataLow:
         return static_cast<uint8_t>(ReadRegister(registerSelect_));
-    case DataHighPort:
+    case GusPort::DataHigh:
         return static_cast<uint8_t>(ReadRegister(registerSelect_) >> 8);
-    case MemoryDataPort:
+    case GusPort::MemoryData:
         return memory_[memoryAddress_];
     default:
         return 0xFF; // write-only ports float
@@ -142,29 +121,29 @@ uint8_t Gf1::Read8(uint16_t port) {
 void Gf1::Write8(uint16_t port, uint8_t value) {
     CatchUp();
     switch (static_cast<uint16_t>(port - base_)) {
-    case MixControlPort:
+    case GusPort::MixControl:
         mixControl_ = value;
         UpdateIrqLine();
         break;
-    case AdlibIndexPort:
+    case GusPort::TimerControl:
         adlibIndex_ = value;
         break;
-    case AdlibDataPort:
+    case GusPort::TimerData:
         if (adlibIndex_ == AdlibTimerControl) StartTimer1(value & AdlibStartTimer1);
         break;
-    case VoiceSelectPort:
+    case GusPort::VoiceSelect:
         voiceSelect_ = value & 31;
         break;
-    case RegisterSelectPort:
+    case GusPort::RegisterSelect:
         registerSelect_ = value;
         break;
-    case DataLowPort:
+    case GusPort::DataLow:
         dataLow_ = value;
         break;
-    case DataHighPort:
+    case GusPort::DataHigh:
         WriteRegister(registerSelect_, static_cast<uint16_t>(dataLow_ | value << 8));
         break;
-    case MemoryDataPort:
+    case GusPort::MemoryData:
         memory_[memoryAddress_] = value;
         break;
     default:
@@ -179,43 +158,43 @@ uint16_t Gf1::ReadRegister(uint8_t reg) {
     const Gf1Voice& v = voices_[voiceSelect_];
     auto high = [](uint32_t byte) { return static_cast<uint16_t>(byte << 8); };
     switch (reg) {
-    case VoiceReadOffset + 0x00:
+    case GusReg::Read + 0x00:
         return high(v.control);
-    case VoiceReadOffset + 0x01:
+    case GusReg::Read + 0x01:
         return v.frequency;
-    case VoiceReadOffset + 0x02:
+    case GusReg::Read + 0x02:
         return static_cast<uint16_t>(v.loopStart >> 16);
-    case VoiceReadOffset + 0x03:
+    case GusReg::Read + 0x03:
         return static_cast<uint16_t>(v.loopStart);
-    case VoiceReadOffset + 0x04:
+    case GusReg::Read + 0x04:
         return static_cast<uint16_t>(v.loopEnd >> 16);
-    case VoiceReadOffset + 0x05:
+    case GusReg::Read + 0x05:
         return static_cast<uint16_t>(v.loopEnd);
-    case VoiceReadOffset + 0x06:
+    case GusReg::Read + 0x06:
         return high(v.rampRate);
-    case VoiceReadOffset + 0x07:
+    case GusReg::Read + 0x07:
         return high(v.rampStart);
-    case VoiceReadOffset + 0x08:
+    case GusReg::Read + 0x08:
         return high(v.rampEnd);
-    case VoiceReadOffset + 0x09:
+    case GusReg::Read + 0x09:
         return static_cast<uint16_t>(v.volume << 4);
-    case VoiceReadOffset + 0x0A:
+    case GusReg::Read + 0x0A:
         return static_cast<uint16_t>(v.address >> 16);
-    case VoiceReadOffset + 0x0B:
+    case GusReg::Read + 0x0B:
         return static_cast<uint16_t>(v.address);
-    case VoiceReadOffset + 0x0C:
+    case GusReg::Read + 0x0C:
         return high(v.pan);
-    case VoiceReadOffset + 0x0D:
+    case GusReg::Read + 0x0D:
         return high(v.rampControl);
-    case VoiceReadOffset + ActiveVoicesReg:
+    case GusReg::Read + GusReg::ActiveVoices:
         return high(0xC0u | (activeVoices_ - 1u));
-    case IrqSourceReg:
+    case GusReg::IrqSource:
         return high(NoVoiceIrq);
-    case DmaControlReg:
+    case GusReg::DmaControl:
         return high(dmaControl_);
-    case SamplingControlReg:
+    case GusReg::SamplingControl:
         return high(samplingControl_);
-    case ResetReg:
+    case GusReg::Reset:
         return high(reset_);
     default:
         return 0;
@@ -279,36 +258,36 @@ void Gf1::WriteVoiceRegister(Gf1Voice& v, uint8_t reg, uint16_t word) {
 
 void Gf1::WriteRegister(uint8_t reg, uint16_t word) {
     auto byte = static_cast<uint8_t>(word >> 8);
-    if (reg < ActiveVoicesReg) {
+    if (reg < GusReg::ActiveVoices) {
         WriteVoiceRegister(voices_[voiceSelect_], reg, word);
         return;
     }
     switch (reg) {
-    case ActiveVoicesReg:
+    case GusReg::ActiveVoices:
         SetActiveVoices(byte);
         break;
-    case DmaControlReg:
+    case GusReg::DmaControl:
         dmaControl_ = byte;
         break;
-    case MemoryAddressLowReg:
+    case GusReg::MemoryAddressLow:
         memoryAddress_ = (memoryAddress_ & 0xF0000) | word;
         break;
-    case MemoryAddressHighReg:
+    case GusReg::MemoryAddressHigh:
         memoryAddress_ = (memoryAddress_ & 0xFFFF) | uint32_t(byte & 15) << 16;
         break;
-    case TimerControlReg:
+    case GusReg::TimerControl:
         timerControl_ = byte;
         // Clearing the enable is how a handler acknowledges the timer's interrupt.
         if (!(byte & TimerControlTimer1)) status_ &= static_cast<uint8_t>(~Timer1Status);
         UpdateIrqLine();
         break;
-    case Timer1CountReg:
+    case GusReg::Timer1Count:
         timer1Count_ = byte;
         break;
-    case SamplingControlReg:
+    case GusReg::SamplingControl:
         samplingControl_ = byte;
         break;
-    case ResetReg:
+    case GusReg::Reset:
         SetReset(byte);
         break;
     default:

@@ -1,43 +1,23 @@
 #include "machine/SoundBlaster.h"
 
+#include "platform/Hardware.h"
+
 #include <algorithm>
 
 namespace orv {
 
 namespace {
 
-// Port offsets from the base.
-enum : uint16_t {
-    MixerIndex = 0x4,
-    MixerData = 0x5,
-    ResetPort = 0x6,
-    ReadData = 0xA,
-    WritePort = 0xC,  // read: write status, bit 7 busy
-    ReadStatus = 0xE, // bit 7: data waiting; reading acknowledges the 8-bit DMA interrupt
-};
-
-enum : uint8_t {
-    SingleCycle8 = 0x14,
-    AutoInit8 = 0x1C,
-    SetTimeConstantCommand = 0x40,
-    SetBlockSize = 0x48,
-    HighSpeedAutoInit8 = 0x90,
-    HighSpeedSingleCycle8 = 0x91,
-    SpeakerOn = 0xD1,
-    SpeakerOff = 0xD3,
-    GetVersion = 0xE1,
-};
-
-constexpr uint16_t DspPorts[] = {ResetPort, ReadData, WritePort, ReadStatus};
-constexpr uint8_t ResetAnswer = 0xAA;
+constexpr uint16_t DspPorts[] = {SbPorts::Reset, SbPorts::ReadData, SbPorts::Write,
+                                 SbPorts::ReadStatus};
 constexpr uint64_t MicrosecondsPerSecond = 1000000;
 
 uint8_t ArgumentCount(uint8_t command) {
     switch (command) {
-    case SetTimeConstantCommand:
+    case DspCommand::SetTimeConstant:
         return 1;
-    case SingleCycle8:
-    case SetBlockSize:
+    case DspCommand::SingleCycle8:
+    case DspCommand::SetBlockSize:
         return 2;
     default:
         return 0;
@@ -49,7 +29,8 @@ uint8_t ArgumentCount(uint8_t command) {
 SoundBlaster::SoundBlaster(const SoundBlasterConfig& config, PortBus& bus, Scheduler& scheduler,
                            Dma& dma, Pic& pic, AudioSink* const& audio)
     : config_(config), bus_(bus), scheduler_(scheduler), dma_(dma), pic_(pic), audio_(audio) {
-    if (config_.pro) bus_.Register(config_.port + MixerIndex, config_.port + MixerData, this);
+    if (config_.pro)
+        bus_.Register(config_.port + SbPorts::MixerIndex, config_.port + SbPorts::MixerData, this);
     for (uint16_t offset : DspPorts)
         bus_.Register(static_cast<uint16_t>(config_.port + offset), this);
     dma_.Attach(config_.dma, [this] { CatchUp(); });
@@ -58,7 +39,8 @@ SoundBlaster::SoundBlaster(const SoundBlasterConfig& config, PortBus& bus, Sched
 SoundBlaster::~SoundBlaster() {
     scheduler_.Cancel(event_);
     dma_.Attach(config_.dma, nullptr);
-    if (config_.pro) bus_.Unregister(config_.port + MixerIndex, config_.port + MixerData);
+    if (config_.pro)
+        bus_.Unregister(config_.port + SbPorts::MixerIndex, config_.port + SbPorts::MixerData);
     for (uint16_t offset : DspPorts) {
         auto port = static_cast<uint16_t>(config_.port + offset);
         bus_.Unregister(port, port);
@@ -179,7 +161,7 @@ void SoundBlaster::Reset() {
     speaker_ = false;
     irqPending_ = false;
     argumentsWanted_ = argumentsHeld_ = 0;
-    readData_.assign(1, ResetAnswer);
+    readData_.assign(1, SbPorts::ResetAnswer);
     Reschedule();
 }
 
@@ -197,31 +179,31 @@ void SoundBlaster::Command(uint8_t value) {
     argumentsWanted_ = argumentsHeld_ = 0;
     uint32_t length = (arguments_[0] | arguments_[1] << 8) + 1u;
     switch (command_) {
-    case SingleCycle8:
+    case DspCommand::SingleCycle8:
         blockLength_ = length;
         Start(Transfer::SingleCycle, false);
         break;
-    case AutoInit8:
+    case DspCommand::AutoInit8:
         Start(Transfer::AutoInit, false);
         break;
-    case HighSpeedAutoInit8:
+    case DspCommand::HighSpeedAutoInit8:
         Start(Transfer::AutoInit, true);
         break;
-    case HighSpeedSingleCycle8:
+    case DspCommand::HighSpeedSingleCycle8:
         Start(Transfer::SingleCycle, true);
         break;
-    case SetBlockSize:
+    case DspCommand::SetBlockSize:
         blockLength_ = length;
         break;
-    case SetTimeConstantCommand:
+    case DspCommand::SetTimeConstant:
         SetTimeConstant(arguments_[0]);
         break;
-    case SpeakerOn:
-    case SpeakerOff:
+    case DspCommand::SpeakerOn:
+    case DspCommand::SpeakerOff:
         CatchUp();
-        speaker_ = command_ == SpeakerOn;
+        speaker_ = command_ == DspCommand::SpeakerOn;
         break;
-    case GetVersion:
+    case DspCommand::GetVersion:
         readData_.push_back(config_.pro ? 3 : 2);
         readData_.push_back(config_.pro ? 2 : 1);
         break;
@@ -232,17 +214,17 @@ void SoundBlaster::Command(uint8_t value) {
 
 uint8_t SoundBlaster::Read8(uint16_t port) {
     switch (port - config_.port) {
-    case MixerData:
+    case SbPorts::MixerData:
         return mixer_[mixerIndex_];
-    case ReadData:
+    case SbPorts::ReadData:
         if (!readData_.empty()) {
             lastRead_ = readData_.front();
             readData_.pop_front();
         }
         return lastRead_;
-    case WritePort:
+    case SbPorts::Write:
         return 0x7F; // never busy
-    case ReadStatus:
+    case SbPorts::ReadStatus:
         CatchUp(); // an interrupt due by now is raised before it is acknowledged
         irqPending_ = false;
         return readData_.empty() ? 0x7F : 0xFF;
@@ -253,20 +235,20 @@ uint8_t SoundBlaster::Read8(uint16_t port) {
 
 void SoundBlaster::Write8(uint16_t port, uint8_t value) {
     switch (port - config_.port) {
-    case MixerIndex:
+    case SbPorts::MixerIndex:
         mixerIndex_ = value;
         break;
-    case MixerData:
+    case SbPorts::MixerData:
         CatchUp();
         if (mixerIndex_ == 0x00) mixer_.fill(0); // mixer reset
         mixer_[mixerIndex_] = value;
         leftHeld_ = leftHeld_ && Stereo();
         break;
-    case ResetPort:
+    case SbPorts::Reset:
         if (resetLine_ && !(value & 1)) Reset();
         resetLine_ = (value & 1) != 0;
         break;
-    case WritePort:
+    case SbPorts::Write:
         Command(value);
         break;
     default:

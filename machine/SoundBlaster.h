@@ -14,6 +14,7 @@
 #include "machine/Pic.h"
 #include "machine/PortBus.h"
 #include "machine/Scheduler.h"
+#include "platform/Hardware.h"
 
 #include <array>
 #include <cstdint>
@@ -76,7 +77,9 @@ class SoundBlaster : public PortDevice, private SoundBlasterState {
 
     // Bytes a second at the current time constant.
     uint32_t ByteRate() const;
-    bool Stereo() const { return config_.pro && (mixer_[StereoRegister] & 0x02) != 0; }
+    bool Stereo() const {
+        return config_.pro && (mixer_[SbPorts::OutputRegister] & SbPorts::StereoOutput) != 0;
+    }
 
     uint8_t Read8(uint16_t port) override;
     void Write8(uint16_t port, uint8_t value) override;
@@ -86,7 +89,6 @@ class SoundBlaster : public PortDevice, private SoundBlasterState {
     void Restore(const Snapshot& snapshot) { static_cast<SoundBlasterState&>(*this) = snapshot; }
 
   private:
-    static constexpr uint8_t StereoRegister = 0x0E;
     static constexpr uint32_t BatchBytes = 256;
 
     void Reset();

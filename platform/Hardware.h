@@ -72,4 +72,80 @@ inline constexpr uint16_t CrtcIndex = 0x3D4;
 inline constexpr uint16_t CrtcData = 0x3D5;
 } // namespace VgaPorts
 
+// Sound Blaster DSP and Pro mixer ports, from the card's base port (Creative's "Sound Blaster
+// Series Hardware Programming Guide").
+namespace SbPorts {
+inline constexpr uint16_t MixerIndex = 0x4;
+inline constexpr uint16_t MixerData = 0x5;
+inline constexpr uint16_t Reset = 0x6;
+inline constexpr uint16_t ReadData = 0xA;
+inline constexpr uint16_t Write = 0xC; // read: write status, bit 7 busy
+inline constexpr uint16_t ReadStatus =
+    0xE; // bit 7: data waiting; reading acknowledges the 8-bit DMA interrupt
+inline constexpr uint8_t Busy = 0x80;
+inline constexpr uint8_t DataWaiting = 0x80;
+// What the DSP answers once it has come out of reset.
+inline constexpr uint8_t ResetAnswer = 0xAA;
+// The Pro mixer's output register: bit 1 stereo, bit 5 output filter off.
+inline constexpr uint8_t OutputRegister = 0x0E;
+inline constexpr uint8_t StereoOutput = 0x02;
+inline constexpr uint8_t FilterOff = 0x20;
+} // namespace SbPorts
+
+// Sound Blaster DSP commands.
+namespace DspCommand {
+inline constexpr uint8_t SingleCycle8 = 0x14;
+inline constexpr uint8_t AutoInit8 = 0x1C;
+inline constexpr uint8_t SetTimeConstant = 0x40;
+inline constexpr uint8_t SetBlockSize = 0x48;
+inline constexpr uint8_t HighSpeedAutoInit8 = 0x90;
+inline constexpr uint8_t HighSpeedSingleCycle8 = 0x91;
+inline constexpr uint8_t SpeakerOn = 0xD1;
+inline constexpr uint8_t SpeakerOff = 0xD3;
+inline constexpr uint8_t GetVersion = 0xE1;
+} // namespace DspCommand
+
+// Gravis UltraSound (GF1) ports, from the card's base port 2X0h (Gravis's "UltraSound Software
+// Development Kit").
+namespace GusPort {
+inline constexpr uint16_t MixControl = 0x000;
+inline constexpr uint16_t IrqStatus = 0x006;
+inline constexpr uint16_t TimerControl = 0x008; // the AdLib-compatible timer index
+inline constexpr uint16_t TimerData = 0x009;
+inline constexpr uint16_t VoiceSelect = 0x102;
+inline constexpr uint16_t RegisterSelect = 0x103;
+inline constexpr uint16_t DataLow = 0x104; // 16-bit access
+inline constexpr uint16_t DataHigh = 0x105;
+inline constexpr uint16_t MemoryData = 0x107;
+} // namespace GusPort
+
+// GF1 registers, selected through GusPort::RegisterSelect. Voice registers act on the voice last
+// selected; a voice register is read at its number plus Read.
+namespace GusReg {
+inline constexpr uint8_t VoiceControl = 0x00;
+inline constexpr uint8_t Frequency = 0x01;
+inline constexpr uint8_t LoopStartHigh = 0x02;
+inline constexpr uint8_t LoopStartLow = 0x03;
+inline constexpr uint8_t LoopEndHigh = 0x04;
+inline constexpr uint8_t LoopEndLow = 0x05;
+inline constexpr uint8_t RampRate = 0x06;
+inline constexpr uint8_t RampStart = 0x07;
+inline constexpr uint8_t RampEnd = 0x08;
+inline constexpr uint8_t Volume = 0x09;
+inline constexpr uint8_t AddressHigh = 0x0A;
+inline constexpr uint8_t AddressLow = 0x0B;
+inline constexpr uint8_t Pan = 0x0C;
+inline constexpr uint8_t RampControl = 0x0D;
+inline constexpr uint8_t ActiveVoices = 0x0E;
+inline constexpr uint8_t DmaControl = 0x41;
+inline constexpr uint8_t MemoryAddressLow = 0x43;
+inline constexpr uint8_t MemoryAddressHigh = 0x44;
+inline constexpr uint8_t TimerControl = 0x45;
+inline constexpr uint8_t Timer1Count = 0x46;
+inline constexpr uint8_t SamplingControl = 0x49;
+inline constexpr uint8_t Reset = 0x4C;
+inline constexpr uint8_t IrqSource = 0x8F;
+inline constexpr uint8_t Read = 0x80;
+} // namespace GusReg
+
 } // namespace orv

@@ -14,28 +14,8 @@ namespace orv {
 
 namespace {
 
-// DSP ports, from the base port.
-constexpr uint16_t MixerIndexPort = 0x4;
-constexpr uint16_t MixerDataPort = 0x5;
-constexpr uint16_t ResetPort = 0x6;
-constexpr uint16_t ReadDataPort = 0xA;
-constexpr uint16_t WritePort = 0xC;
-constexpr uint16_t ReadStatusPort = 0xE;
-constexpr uint8_t Busy = 0x80;
-constexpr uint8_t DataWaiting = 0x80;
-
-constexpr uint8_t SpeakerOn = 0xD1;
-constexpr uint8_t SetTimeConstant = 0x40;
-constexpr uint8_t SingleCycleOutput = 0x14;
-constexpr uint8_t HighSpeedAutoInitOutput = 0x90;
-constexpr uint8_t ResetAnswer = 0xAA;
 constexpr uint32_t StatusPolls = 65536;
 constexpr uint32_t AnswerReads = 100;
-
-// Pro mixer output register: bit 1 stereo, bit 5 output filter off.
-constexpr uint8_t OutputRegister = 0x0E;
-constexpr uint8_t FilterOff = 0x20;
-constexpr uint8_t StereoOutput = 0x02;
 
 // 8237 channel 1.
 constexpr uint8_t DmaChannel = 1;
@@ -54,8 +34,10 @@ uint16_t Port(uint16_t offset) {
 }
 
 void SetProOutput() {
-    PortOut8(Port(MixerIndexPort), OutputRegister);
-    PortOut8(Port(MixerDataPort), SoundDriverState.stereo ? FilterOff | StereoOutput : FilterOff);
+    PortOut8(Port(SbPorts::MixerIndex), SbPorts::OutputRegister);
+    PortOut8(Port(SbPorts::MixerData), SoundDriverState.stereo
+                                           ? SbPorts::FilterOff | SbPorts::StereoOutput
+                                           : SbPorts::FilterOff);
 }
 
 // Work area: MixBuffer at 0, VolumeTable at 2000h; the generated mixing routine that would follow
@@ -96,7 +78,7 @@ void StartOutput() {
         DspBlock(0);
         DmaProgram();
         DspBlock(TransferLength);
-        DspWrite(HighSpeedAutoInitOutput);
+        DspWrite(DspCommand::HighSpeedAutoInit8);
     } else {
         DmaProgram();
         DspBlock(TransferLength);
@@ -119,32 +101,33 @@ void Amplify() {
 } // namespace
 
 void DspWrite(uint8_t value) {
-    for (uint32_t i = 0; i < StatusPolls && (PortIn8(Port(WritePort)) & Busy); ++i) {
+    for (uint32_t i = 0; i < StatusPolls && (PortIn8(Port(SbPorts::Write)) & SbPorts::Busy); ++i) {
     }
-    PortOut8(Port(WritePort), value);
+    PortOut8(Port(SbPorts::Write), value);
 }
 
 bool DspReset() {
     // Real hardware wants the reset line held for 3 microseconds; the virtual DSP takes it at once.
-    PortOut8(Port(ResetPort), 1);
-    PortOut8(Port(ResetPort), 0);
-    for (uint32_t i = 0; i < StatusPolls && !(PortIn8(Port(ReadStatusPort)) & DataWaiting); ++i) {
+    PortOut8(Port(SbPorts::Reset), 1);
+    PortOut8(Port(SbPorts::Reset), 0);
+    for (uint32_t i = 0;
+         i < StatusPolls && !(PortIn8(Port(SbPorts::ReadStatus)) & SbPorts::DataWaiting); ++i) {
     }
     for (uint32_t i = 0; i < AnswerReads; ++i)
-        if (PortIn8(Port(ReadDataPort)) == ResetAnswer) return true;
+        if (PortIn8(Port(SbPorts::ReadData)) == SbPorts::ResetAnswer) return true;
     return false;
 }
 
 bool DspSetUp(uint8_t rateIndex) {
     if (!DspReset()) return false;
-    DspWrite(SpeakerOn);
-    DspWrite(SetTimeConstant);
+    DspWrite(DspCommand::SpeakerOn);
+    DspWrite(DspCommand::SetTimeConstant);
     DspWrite(TimeConstantTable[rateIndex]);
     return true;
 }
 
 void DspBlock(uint16_t length) {
-    DspWrite(SingleCycleOutput);
+    DspWrite(DspCommand::SingleCycle8);
     DspWrite(static_cast<uint8_t>(length));
     DspWrite(static_cast<uint8_t>(length >> 8));
 }
@@ -167,7 +150,7 @@ uint32_t RingOffsetInBlock(uint32_t blockPhysical) {
 
 void SoundBlasterInterrupt() {
     if (SoundDriverState.cardType == SoundBlasterCard) {
-        PortIn8(Port(ReadStatusPort));
+        PortIn8(Port(SbPorts::ReadStatus));
         DspBlock(TransferLength);
     }
     PortOut8(PicPorts::MasterCommand, PicPorts::EndOfInterrupt);
