@@ -30,15 +30,17 @@ sigset_t EndingSignalSet() {
 }
 
 // Waits until standard input has a key or an ending signal arrives; false for the signal. The
-// signals are blocked between the check and the wait, so that none slips in unseen.
+// signals are blocked between the check and the wait, so that none slips in unseen; a signal
+// that another thread (the sound library's) takes is seen within a tenth of a second.
 bool WaitForKey() {
     const sigset_t ending = EndingSignalSet();
     sigset_t open;
     sigprocmask(SIG_BLOCK, &ending, &open);
     pollfd input{STDIN_FILENO, POLLIN, 0};
+    const timespec tenth{0, 100'000'000};
     int ready = 0;
     while (endSignal == 0 && ready <= 0) {
-        ready = ppoll(&input, 1, nullptr, &open);
+        ready = ppoll(&input, 1, &tenth, &open);
         if (ready < 0 && errno != EINTR) break;
     }
     sigprocmask(SIG_SETMASK, &open, nullptr);

@@ -1,5 +1,7 @@
 #include "fuzz/support/ModulePlay.h"
 
+#include "fuzz/support/ReusedMachine.h"
+
 #include "machine/Machine.h"
 #include "sound/Channels.h"
 #include "sound/DriverState.h"
@@ -91,45 +93,35 @@ void PlaySequencer(const uint8_t* data, size_t size, uint32_t ticks) {
     }
 }
 
-// One machine per process, put back as it was built before every input: building a machine
-// costs far more than playing a quarter of a second on it.
+MachineConfig ConfigFor(uint8_t card) {
+    MachineConfig config;
+    config.output = [](std::string_view) {};
+    config.keys = [] { return -1; };
+    config.ultraSound.installed = (card & CardTypeMask) == UltraSoundCard;
+    if (config.ultraSound.installed) config.soundBlaster.reset();
+    return config;
+}
+
+// A machine with the card installed and the module block handed out, kept for the process.
 struct CardRig {
-    explicit CardRig(uint8_t card) : card(card), config(ConfigFor(card)), machine(config) {
-        machine.MakeCurrent();
-        machine.audio = &sink;
-        image = AllocExtended(ModuleAreaSize);
-        start = machine.Save();
-    }
-    static MachineConfig ConfigFor(uint8_t card) {
-        MachineConfig config;
-        config.output = [](std::string_view) {};
-        config.keys = [] { return -1; };
-        config.ultraSound.installed = (card & CardTypeMask) == UltraSoundCard;
-        if (config.ultraSound.installed) config.soundBlaster.reset();
-        return config;
-    }
-    // The machine as built, with the module block zeroed; what the last input was handed is
-    // handed back.
-    void Reset() {
-        machine.Restore(start);
-        machine.memory.Release(start.memory);
-        machine.MakeCurrent();
-    }
+    explicit CardRig(uint8_t card)
+        : card(card), config(ConfigFor(card)), machine(config, [this](Machine& built) {
+              built.audio = &sink;
+              image = AllocExtended(ModuleAreaSize);
+          }) {}
 
     uint8_t card;
     MachineConfig config;
     Discard sink;
-    Machine machine;
     uint8_t* image = nullptr;
-    MachineSnapshot start;
+    ReusedMachine machine;
 };
 
 void PlayOnCard(uint8_t card, const uint8_t* data, size_t size) {
     const uint8_t firstOrder = size > StartOrderByte ? data[StartOrderByte] : 0;
     static std::unique_ptr<CardRig> rig;
     if (!rig || rig->card != card) rig = std::make_unique<CardRig>(card);
-    rig->Reset();
-    Machine& machine = rig->machine;
+    Machine& machine = rig->machine.Fresh();
     const MachineConfig& config = rig->config;
     const bool ultraSound = config.ultraSound.installed;
     test::ResetPlayer();
