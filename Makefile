@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test golden web run-web sanitize bench fuzz format clean
+.PHONY: all deps configure build run test golden web run-web sanitize bench fuzz format tidy clean
 
 all: build
 
@@ -69,6 +69,12 @@ fuzz: deps
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# The naming style (.clang-tidy) on every file the build compiles, outside the build folders; the
+# first name out of style fails it.
+tidy: build
+	@run-clang-tidy -p $(BUILD) -quiet -j $(JOBS) '^(?!.*/build[^/]*/)' >$(BUILD)/tidy.log 2>&1 \
+		|| { sed 's/\x1b\[[0-9;]*m//g' $(BUILD)/tidy.log | grep -E '(warning|error):' | sort -u; exit 1; }
 
 clean:
 	@rm -rf $(BUILD) $(WEB_BUILD) $(WEB_OUT)

@@ -4,8 +4,8 @@ namespace orv {
 
 namespace {
 
-using trig::RoundToNearest;
-using trig::SineOfAngle;
+using Trig::RoundToNearest;
+using Trig::SineOfAngle;
 
 consteval std::array<int32_t, TrigTableSize> MakeScaledSine(uint32_t phase) {
     std::array<int32_t, TrigTableSize> table{};

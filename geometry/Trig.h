@@ -10,7 +10,7 @@ namespace orv {
 inline constexpr uint32_t TrigTableSize = 512;
 
 // Compile-time sine for the program's tables (here and in the sound player's vibrato).
-namespace trig {
+namespace Trig {
 
 constexpr double Pi = 3.14159265358979323846;
 
@@ -39,7 +39,7 @@ consteval int32_t RoundToNearest(double v) {
     return static_cast<int32_t>(v >= 0 ? v + 0.5 : v - 0.5);
 }
 
-} // namespace trig
+} // namespace Trig
 
 // Entry i: 2048 * sin(2 pi i / 256), rounded to the nearest integer.
 extern const std::array<int32_t, TrigTableSize> SinTable;

@@ -30,10 +30,10 @@ void Gf1Voice::SetRampControl(uint8_t value) {
 }
 
 void Gf1Voice::StepAddress() {
-    address = (address + (frequency >> 1)) & gf1::AddressMask;
+    address = (address + (frequency >> 1)) & Gf1AddressMask;
     if (address < loopEnd) return;
-    if (!(control & gf1::LoopOn)) {
-        control |= gf1::Stopped;
+    if (!(control & GusControl::LoopOn)) {
+        control |= GusControl::Stopped;
     } else if (loopEnd > loopStart) {
         address = loopStart + (address - loopEnd) % (loopEnd - loopStart);
     } else {
@@ -48,11 +48,11 @@ void Gf1Voice::StepRamp() {
     }
     rampWait = static_cast<uint16_t>(RampInterval[rampRate >> 6] - 1);
     uint16_t step = rampRate & 63;
-    if (rampControl & gf1::RampDown) {
+    if (rampControl & GusControl::RampDown) {
         uint16_t floor = static_cast<uint16_t>(rampStart << 4);
         if (volume <= floor + step) {
             volume = floor;
-            rampControl |= gf1::Stopped;
+            rampControl |= GusControl::Stopped;
         } else {
             volume = static_cast<uint16_t>(volume - step);
         }
@@ -60,7 +60,7 @@ void Gf1Voice::StepRamp() {
         uint16_t ceiling = static_cast<uint16_t>(rampEnd << 4);
         if (volume + step >= ceiling) {
             volume = ceiling;
-            rampControl |= gf1::Stopped;
+            rampControl |= GusControl::Stopped;
         } else {
             volume = static_cast<uint16_t>(volume + step);
         }
@@ -73,7 +73,7 @@ void Gf1Voice::Render(const uint8_t* memory, int32_t* mix, uint32_t frames) {
         // The chip interpolates between the byte at the address and the next one.
         const uint32_t at = address >> 9;
         const int32_t s0 = static_cast<int8_t>(memory[at]);
-        const int32_t s1 = static_cast<int8_t>(memory[(at + 1) & gf1::MemoryMask]);
+        const int32_t s1 = static_cast<int8_t>(memory[(at + 1) & Gf1MemoryMask]);
         const int32_t sample = s0 * 256 + (((s1 - s0) * static_cast<int32_t>(address & 511)) >> 1);
         const auto out =
             static_cast<int32_t>(static_cast<int64_t>(sample) * VolumeGains[volume] >> 24);

@@ -7,26 +7,18 @@
 // show never asks for them): 16-bit data, backward and bidirectional play and their interrupts.
 #pragma once
 
+#include "platform/Hardware.h"
+
 #include <cstdint>
 
 namespace orv {
 
-namespace gf1 {
-
-inline constexpr uint32_t MemorySize = 1u << 20;
-inline constexpr uint32_t MemoryMask = MemorySize - 1;
-inline constexpr uint32_t AddressMask = (MemorySize << 9) - 1; // 20.9 fixed point
-
-// Voice control (register 00h) and volume ramp control (register 0Dh) share their low bits.
-inline constexpr uint8_t Stopped = 0x01; // read: the voice or the ramp has come to rest
-inline constexpr uint8_t Stop = 0x02;    // write: bring it to rest
-inline constexpr uint8_t LoopOn = 0x08;  // voice control: jump back to the loop start at the end
-inline constexpr uint8_t RampDown = 0x40;
-
-} // namespace gf1
+inline constexpr uint32_t Gf1MemorySize = 1u << 20;
+inline constexpr uint32_t Gf1MemoryMask = Gf1MemorySize - 1;
+inline constexpr uint32_t Gf1AddressMask = (Gf1MemorySize << 9) - 1; // 20.9 fixed point
 
 struct Gf1Voice {
-    uint8_t control = gf1::Stopped | gf1::Stop;
+    uint8_t control = GusControl::Stopped | GusControl::Stop;
     uint16_t frequency = 0;
     uint32_t loopStart = 0; // 20.9
     uint32_t loopEnd = 0;   // 20.9; the end of play when the voice does not loop
@@ -34,13 +26,13 @@ struct Gf1Voice {
     uint8_t rampRate = 0;   // bits 7-6: update every 1, 8, 64 or 512 frames; bits 5-0: step
     uint8_t rampStart = 0;  // the top 8 of the 12 volume bits
     uint8_t rampEnd = 0;
-    uint8_t rampControl = gf1::Stopped | gf1::Stop;
+    uint8_t rampControl = GusControl::Stopped | GusControl::Stop;
     uint16_t volume = 0; // 12 bits
     uint8_t pan = 7;     // 0 left .. 15 right
     uint16_t rampWait = 0;
 
-    bool Playing() const { return (control & (gf1::Stopped | gf1::Stop)) == 0; }
-    bool Ramping() const { return (rampControl & (gf1::Stopped | gf1::Stop)) == 0; }
+    bool Playing() const { return (control & (GusControl::Stopped | GusControl::Stop)) == 0; }
+    bool Ramping() const { return (rampControl & (GusControl::Stopped | GusControl::Stop)) == 0; }
 
     // Starts or stops the ramp as a write to register 0Dh does.
     void SetRampControl(uint8_t value);

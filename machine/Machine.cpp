@@ -11,7 +11,7 @@ namespace orv {
 
 namespace {
 
-Machine* current = nullptr;
+Machine* CurrentMachine = nullptr;
 
 // What the BIOS does with an interrupt nobody else claims: acknowledge it.
 template <uint8_t Irq>
@@ -60,17 +60,17 @@ Machine::Machine(MachineConfig config)
 }
 
 Machine::~Machine() {
-    if (current == this) current = nullptr;
+    if (CurrentMachine == this) CurrentMachine = nullptr;
 }
 
 Machine& Machine::Current() {
-    return *current;
+    return *CurrentMachine;
 }
 bool Machine::HasCurrent() {
-    return current != nullptr;
+    return CurrentMachine != nullptr;
 }
 void Machine::MakeCurrent() {
-    current = this;
+    CurrentMachine = this;
 }
 
 void Machine::EnableInterrupts() {

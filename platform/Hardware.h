@@ -148,4 +148,12 @@ inline constexpr uint8_t IrqSource = 0x8F;
 inline constexpr uint8_t Read = 0x80;
 } // namespace GusReg
 
+// Voice control (register 00h) and volume ramp control (register 0Dh) share their low bits.
+namespace GusControl {
+inline constexpr uint8_t Stopped = 0x01;  // read: the voice or the ramp has come to rest
+inline constexpr uint8_t Stop = 0x02;     // write: bring it to rest
+inline constexpr uint8_t LoopOn = 0x08;   // voice control: jump back to the loop start at the end
+inline constexpr uint8_t RampDown = 0x40; // ramp control: toward the ramp start
+} // namespace GusControl
+
 } // namespace orv

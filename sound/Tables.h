@@ -7,7 +7,7 @@
 
 namespace orv {
 
-namespace sound_tables {
+namespace SoundTables {
 
 constexpr int32_t RoundToNearest(double v) {
     return static_cast<int32_t>(v >= 0 ? v + 0.5 : v - 0.5);
@@ -39,13 +39,13 @@ constexpr double SemitoneDown() {
     return x;
 }
 
-} // namespace sound_tables
+} // namespace SoundTables
 
 // Entry i: 128 * sin(2 pi i / 64), rounded, with the peak held at 127 so that it fits a byte.
 inline constexpr std::array<int8_t, 64> VibratoTable = [] {
     std::array<int8_t, 64> table{};
     for (uint32_t i = 0; i < table.size(); ++i) {
-        const int32_t value = sound_tables::RoundToNearest(128 * sound_tables::SineOfStep(i));
+        const int32_t value = SoundTables::RoundToNearest(128 * SoundTables::SineOfStep(i));
         table[i] = static_cast<int8_t>(value > 127 ? 127 : value);
     }
     return table;
@@ -57,9 +57,9 @@ inline constexpr std::array<uint16_t, 16> ArpeggioTable = [] {
     std::array<uint16_t, 16> table{};
     double factor = 65536;
     for (uint32_t n = 0; n < table.size(); ++n) {
-        const int32_t value = sound_tables::RoundToNearest(factor);
+        const int32_t value = SoundTables::RoundToNearest(factor);
         table[n] = static_cast<uint16_t>(value > 65535 ? 65535 : value);
-        factor *= sound_tables::SemitoneDown();
+        factor *= SoundTables::SemitoneDown();
     }
     return table;
 }();

@@ -4,6 +4,7 @@
 // running one sequencer tick on every second interrupt. The processor mixes nothing.
 #pragma once
 
+#include "platform/Hardware.h"
 #include "sound/SoundBackend.h"
 
 #include <array>
@@ -19,10 +20,11 @@ extern uint8_t GusIrqParity;
 inline constexpr uint16_t GusCutVolume = 0x4E20;  // where a note cut (SC) fades to
 inline constexpr uint8_t GusSixteenVoices = 0xCF; // active-voice register value
 inline constexpr uint8_t GusRampRate = 0x3F;
-inline constexpr uint8_t GusVoiceStop = 3;       // voice and ramp control: stop
-inline constexpr uint8_t GusRampDown = 0x40;     // ramp control: toward the ramp start
-inline constexpr uint8_t GusTimer1Enable = 4;    // timer control register 45h
-inline constexpr uint8_t GusTimer1Status = 4;    // interrupt status port bit
+inline constexpr uint8_t GusVoiceStop =
+    GusControl::Stopped | GusControl::Stop;                  // voice and ramp control: stop
+inline constexpr uint8_t GusRampDown = GusControl::RampDown; // ramp control: toward the ramp start
+inline constexpr uint8_t GusTimer1Enable = 4;                // timer control register 45h
+inline constexpr uint8_t GusTimer1Status = 4;                // interrupt status port bit
 inline constexpr uint16_t GusFirstTickRate = 50; // the timer's rate while the card is set up
 
 // ---- Voice operations (each selects the voice first) ----

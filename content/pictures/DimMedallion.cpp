@@ -16,9 +16,13 @@ Mastered DrawDimMedallion(const Image<SurfaceSample>& surface) {
         return s.albedo * (0.3 + 0.9 * diffuse);
     });
     // The show adds it at frame levels 0-3, so it is drawn that dim: full brightness here is
-    // frame level 3 in each primary.
+    // frame level 3 in each primary. It is the only light on the field while the bump light
+    // draws the plate's lines, so it is lifted until the dark brass of the field settles above
+    // black, with the plate's bright brass at the top level.
+    constexpr double Gain = 2.4;
     const double dim = DacLinear(3) / DacLinear(63);
-    for (Colour& c : image.pixels) c = c * dim;
+    for (Colour& c : image.pixels)
+        c = Colour{Saturate(c.r * Gain), Saturate(c.g * Gain), Saturate(c.b * Gain)} * dim;
     return Master(image, {Presentation::QuarterOf2, 256, 0.5});
 }
 

@@ -54,16 +54,18 @@ double Dome(double distance, double radius, double base) {
 
 // Engine-turned sunburst around the medallion: fine radial ridges under a slow swell, so that
 // light runs round the field in streaks. 160 ridges to the turn keep them more than four pixels
-// apart even at the rim, so that they do not beat against the frame's rows.
+// apart even at the rim, so that they do not beat against the frame's rows. Its engraving stays
+// near the middle, where the bump light never reaches: the field is left to the other lights, and
+// the lit lines belong to the medallion.
 Relief Field(double x, double y) {
     const double dx = x - CentreX, dy = y - CentreY;
     const double r = Length(dx, dy);
     const double ridge = Sin(Atan2(dy, dx) * 160.0);
     const double swell = Sin(r * 0.07);
-    return {0.5 * ridge + 3.0 * swell, 0.0, DarkBrass * (0.55 + 0.1 * ridge)};
+    return {0.5 * ridge + 3.0 * swell, 0.5 + 0.1 * ridge, DarkBrass * (0.55 + 0.1 * ridge)};
 }
 
-// The toothed ring around the plate.
+// The toothed ring around the plate, turned in fine concentric grooves.
 Relief GearRing(double r, double theta) {
     constexpr int Teeth = 48;
     const double phase = Fract(theta / TwoPi * Teeth);
@@ -71,14 +73,14 @@ Relief GearRing(double r, double theta) {
     const double outer = 110.0 + 7.0 * tooth;
     if (r > outer) return {};
     const double bevel = Smoothstep(outer, outer - 2.5, r);
-    return {5.0 + 3.0 * bevel, 0.0, DarkBrass};
+    return {5.0 + 3.0 * bevel, 0.5 + 0.5 * Sin(r * 1.3), DarkBrass};
 }
 
-// Rounded rim that frames the plate.
+// Rounded rim that frames the plate; its engraving follows the rounding, crest in the middle.
 Relief Rim(double r) {
     const double d = r - 104.0;
     if (d * d >= 25.0) return {};
-    return {7.0 + Sqrt(25.0 - d * d), 0.0, Brass};
+    return {7.0 + Sqrt(25.0 - d * d), 0.5 + 0.5 * Cos(d * Pi / 5.0), Brass};
 }
 
 constexpr double PlateRadius = 101.0;
@@ -94,8 +96,10 @@ Relief Plate(double r, double theta) {
     // Guilloche waves about 11 pixels apart: finer ones alias into moire on the frame.
     double engraving = 0.5 + 0.5 * Sin(r * 0.55 + 1.6 * Sin(theta * 9.0));
     if (r > 88.0 && r < 98.0) {
+        // The zodiac band: twelve dividers across fine turned rings.
         const double line = 1.0 - Smoothstep(0.0, 0.04, CycleDistance(theta / TwoPi * 12.0));
-        engraving = 0.25 + 0.75 * line;
+        const double rings = 0.5 + 0.5 * Sin(r * 1.2);
+        engraving = line > rings ? line : rings;
     }
     for (double orbit : Orbits)
         engraving += Smoothstep(1.6, 0.0, r > orbit ? r - orbit : orbit - r);
@@ -113,7 +117,7 @@ Relief Sun(double r, double theta) {
     const double ray = 1.0 - 2.0 * CycleDistance(theta / TwoPi * 16.0);
     const double reach = 24.0 + 14.0 * ray * ray;
     if (r > reach) return {};
-    return {PlateHeight(r) + 1.0 + 5.0 * (reach - r) / 14.0, 0.4, SunGold * 0.9};
+    return {PlateHeight(r) + 1.0 + 5.0 * (reach - r) / 14.0, ray, SunGold * 0.9};
 }
 
 Relief PlanetAt(const Planet& p, double x, double y) {
@@ -122,7 +126,10 @@ Relief PlanetAt(const Planet& p, double x, double y) {
     const double dx = x - px;
     const double dy = y - py;
     const double base = PlateHeight(p.orbit) + 1.0;
-    Relief planet{Dome(Length(dx, dy), p.radius, base), 0.3, p.albedo};
+    // Each dome is turned in rings: a crest on its top, a groove between, a crest at its foot.
+    const double distance = Length(dx, dy);
+    Relief planet{Dome(distance, p.radius, base), 0.5 + 0.5 * Cos(TwoPi * distance / p.radius),
+                  p.albedo};
     if (p.ringed) {
         // A thin tilted ring: an ellipse band around the dome, lying lower than its top.
         const double ex = (dx * 0.94 + dy * 0.34) / (p.radius * 1.9);
@@ -130,7 +137,8 @@ Relief PlanetAt(const Planet& p, double x, double y) {
         const double e = Length(ex, ey);
         if (e > 0.78 && e < 1.0) {
             const double across = (e - 0.78) / 0.22;
-            const Relief ring{base + p.radius * 0.5 + 1.5 * Sin(across * Pi), 0.8, p.albedo * 0.8};
+            const Relief ring{base + p.radius * 0.5 + 1.5 * Sin(across * Pi),
+                              0.5 - 0.5 * Cos(TwoPi * across), p.albedo * 0.8};
             planet = Higher(planet, ring);
         }
     }

@@ -191,19 +191,23 @@ TEST_F(ResourceFileTest, EveryPictureShowsItsIntendedColours) {
     }
 }
 
-TEST_F(ResourceFileTest, BumpReliefIsASmallNonNegativeDifference) {
+TEST_F(ResourceFileTest, BumpLightShowsTheEngravingAtEveryBias) {
     ASSERT_EQ(file_->size(), orv::MinimumResourceFileSize);
     const uint8_t* p1 = Resource(0) + 42560;
     const uint8_t* p2 = p1 + 42560;
-    int relief = 0;
-    for (uint32_t i = 0; i < 42560; ++i) {
-        const auto d = static_cast<uint8_t>(p1[i] - p2[i]);
-        // The bump light adds light + relief - bias; a sum past 127 reads as negative and the
-        // pixel goes dark, so the relief keeps well below that whatever the light and bias.
-        ASSERT_LT(d, 96) << "pixel " << i;
-        relief += d > 0;
+    // The scenes sweep the bias over 4..67. Without light from the map, a pixel adds
+    // relief - bias when that is 0..127 as a byte; from 3 on it settles visibly on the frame.
+    // Too few lit pixels at some bias and the medallion vanishes; too many and it turns white.
+    for (int bias = 4; bias <= 67; ++bias) {
+        int lit = 0;
+        for (uint32_t i = 0; i < 42560; ++i) {
+            const auto x = static_cast<uint8_t>(p1[i] - p2[i] - bias);
+            lit += x >= 3 && x < 128;
+        }
+        SCOPED_TRACE(bias);
+        EXPECT_GT(lit, 42560 / 12);
+        EXPECT_LT(lit, 42560 * 3 / 10);
     }
-    EXPECT_GT(relief, 42560 / 4) << "too little of the surface carries relief";
 }
 
 TEST_F(ResourceFileTest, TilesMixTransparentGroundWithVisibleInk) {

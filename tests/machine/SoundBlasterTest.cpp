@@ -14,9 +14,9 @@ constexpr uint16_t Base = 0x220;
 constexpr uint8_t Irq = 7;
 constexpr uint8_t TimeConstant22222 = 211;
 
-std::vector<uint64_t> interruptTimes;
+std::vector<uint64_t> InterruptTimes;
 void CountingHandler() {
-    interruptTimes.push_back(Machine::Current().scheduler.Now());
+    InterruptTimes.push_back(Machine::Current().scheduler.Now());
     PortOut8(0x20, 0x20);
 }
 
@@ -29,7 +29,7 @@ struct Card {
         m->audio = &sink;
         ring = AllocConventional(4096);
         for (uint32_t i = 0; i < 4096; ++i) ring.data[i] = static_cast<uint8_t>(i);
-        interruptTimes.clear();
+        InterruptTimes.clear();
         SetIrqHandler(Irq, CountingHandler);
         UnmaskIrq(Irq);
         EnableInterrupts();
@@ -102,10 +102,10 @@ TEST(SoundBlaster, SingleCyclePlaysTheRingAtTheTimeConstantAndInterruptsAtTheEnd
 
     card.m->AdvanceTo(card.After(start, 500));
     EXPECT_EQ(card.Played(), 500) << "the DMA address moves as the DSP plays";
-    EXPECT_TRUE(interruptTimes.empty());
+    EXPECT_TRUE(InterruptTimes.empty());
     card.m->AdvanceTo(card.After(start, 2000));
-    ASSERT_EQ(interruptTimes.size(), 1u);
-    EXPECT_EQ(interruptTimes[0], card.After(start, 1000));
+    ASSERT_EQ(InterruptTimes.size(), 1u);
+    EXPECT_EQ(InterruptTimes[0], card.After(start, 1000));
     EXPECT_EQ(card.Played(), 1000) << "the block ended; the DSP stopped asking";
 
     ASSERT_GE(card.sink.Frames(), 2000u) << "silence goes on after the block";
@@ -130,11 +130,11 @@ TEST(SoundBlaster, AnInterruptNotAcknowledgedIsNotRaisedAgain) {
     card.Dsp(0);
     card.Dsp(0x1C); // auto-initialise, 100-byte blocks
     card.m->AdvanceTo(card.After(start, 350));
-    EXPECT_EQ(interruptTimes.size(), 1u);
+    EXPECT_EQ(InterruptTimes.size(), 1u);
     PortIn8(Base + 0xE);
     card.m->AdvanceTo(card.After(start, 450));
-    EXPECT_EQ(interruptTimes.size(), 2u);
-    EXPECT_EQ(interruptTimes[1], card.After(start, 400));
+    EXPECT_EQ(InterruptTimes.size(), 2u);
+    EXPECT_EQ(InterruptTimes[1], card.After(start, 400));
 }
 
 TEST(SoundBlasterPro, StartSequenceRunsAutoInitialisedInStereo) {
@@ -166,7 +166,7 @@ TEST(SoundBlasterPro, StartSequenceRunsAutoInitialisedInStereo) {
     }
     // The one-byte block, then the unacknowledged line stays up: a Pro driver that only sends
     // end-of-interrupt hears one interrupt.
-    EXPECT_EQ(interruptTimes.size(), 1u);
+    EXPECT_EQ(InterruptTimes.size(), 1u);
 
     EXPECT_TRUE(card.Reset()) << "a reset leaves high-speed mode";
     size_t before = card.sink.Frames();
