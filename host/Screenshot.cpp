@@ -22,7 +22,7 @@ std::string ScreenshotName(uint64_t microseconds) {
 }
 
 namespace {
-uint32_t failures = 0;
+uint32_t Failures = 0;
 } // namespace
 
 bool SaveScreenshot(const std::string& directory, uint64_t microseconds, const uint8_t* rgb) {
@@ -31,12 +31,12 @@ bool SaveScreenshot(const std::string& directory, uint64_t microseconds, const u
     std::string error = WritePng(file.Path(), rgb, ScreenWidth, ScreenHeight);
     if (error.empty() && file.Keep(error)) return true;
     std::fprintf(stderr, "orv: screenshot %s: %s\n", path.c_str(), error.c_str());
-    ++failures;
+    ++Failures;
     return false;
 }
 
 uint32_t FailedScreenshots() {
-    return failures;
+    return Failures;
 }
 
 std::string PrepareScreenshotDir(const std::string& directory) {

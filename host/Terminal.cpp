@@ -15,11 +15,11 @@ namespace {
 
 constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
-volatile std::sig_atomic_t endSignal = 0;
-std::function<void()> beforeOutput;
+volatile std::sig_atomic_t CaughtSignal = 0;
+std::function<void()> BeforeOutput;
 
 void NoteEndSignal(int signal) {
-    if (endSignal == 0) endSignal = signal;
+    if (CaughtSignal == 0) CaughtSignal = signal;
 }
 
 sigset_t EndingSignalSet() {
@@ -39,21 +39,21 @@ bool WaitForKey() {
     pollfd input{STDIN_FILENO, POLLIN, 0};
     const timespec tenth{0, 100'000'000};
     int ready = 0;
-    while (endSignal == 0 && ready <= 0) {
+    while (CaughtSignal == 0 && ready <= 0) {
         ready = ppoll(&input, 1, &tenth, &open);
         if (ready < 0 && errno != EINTR) break;
     }
     sigprocmask(SIG_SETMASK, &open, nullptr);
-    return endSignal == 0;
+    return CaughtSignal == 0;
 }
 
 } // namespace
 
 void WriteTerminal(std::string_view text) {
-    static const bool terminal = isatty(STDOUT_FILENO);
+    static const bool Terminal = isatty(STDOUT_FILENO);
     static bool pendingCr = false;
-    if (beforeOutput) beforeOutput();
-    if (terminal) {
+    if (BeforeOutput) BeforeOutput();
+    if (Terminal) {
         std::fwrite(text.data(), 1, text.size(), stdout);
     } else {
         const std::string lines = UnixLineEnds(text, pendingCr);
@@ -63,7 +63,7 @@ void WriteTerminal(std::string_view text) {
 }
 
 void BeforeTerminalOutput(std::function<void()> call) {
-    beforeOutput = std::move(call);
+    BeforeOutput = std::move(call);
 }
 
 std::string UnixLineEnds(std::string_view text, bool& pendingCr) {
@@ -91,10 +91,10 @@ int ReadTerminalKey() {
     ssize_t got = -1;
     if (WaitForKey()) {
         do got = read(STDIN_FILENO, &key, 1);
-        while (got < 0 && errno == EINTR && endSignal == 0);
+        while (got < 0 && errno == EINTR && CaughtSignal == 0);
     }
     if (tty) tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-    if (endSignal != 0) throw ExitRequest{128 + endSignal};
+    if (CaughtSignal != 0) throw ExitRequest{128 + CaughtSignal};
     return got == 1 ? key : -1;
 }
 
@@ -107,11 +107,11 @@ void CatchEndSignals() {
 }
 
 int EndSignal() {
-    return endSignal;
+    return CaughtSignal;
 }
 
 int RunStatus(int status) {
-    return status == 0 && endSignal != 0 ? 128 + endSignal : status;
+    return status == 0 && CaughtSignal != 0 ? 128 + CaughtSignal : status;
 }
 
 } // namespace orv
