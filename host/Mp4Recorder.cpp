@@ -97,9 +97,12 @@ struct Encoder {
     bool Finish() {
         finished = true;
         bool ok = true;
-        // A silent or short sound track is padded to the length of the picture.
+        // A silent or short sound track is padded to the length of the picture. A fragmented
+        // file has no edit list to hide the encoder's priming samples, so they count towards
+        // the sound track's length.
         int64_t videoSamples = av_rescale_q(videoPts, video->time_base,
-                                            AVRational{1, static_cast<int>(settings.audioRate)});
+                                            AVRational{1, static_cast<int>(settings.audioRate)}) -
+                               audio->initial_padding;
         int64_t have = audioPts + static_cast<int64_t>(pending[0].size());
         if (have < videoSamples) {
             pending[0].resize(pending[0].size() + static_cast<size_t>(videoSamples - have), 0.0f);
