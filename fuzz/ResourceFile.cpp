@@ -12,6 +12,7 @@
 #include "effects/Light.h"
 #include "effects/ShadeMap.h"
 #include "effects/Warp.h"
+#include "fuzz/support/ReusedMachine.h"
 #include "geometry/PanelTunnel.h"
 #include "geometry/PictureQuad.h"
 #include "geometry/Transform.h"
@@ -315,8 +316,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fflush(files.working);
 
     {
-        Machine machine(QuietMachine());
-        machine.MakeCurrent();
+        static fuzz::ReusedMachine machine(QuietMachine());
+        machine.Fresh();
         LoadShowData();
         std::memset(RgbFrame, 0, RgbFrameSize);
         std::memset(OverlayLayer, 0, OverlaySize);

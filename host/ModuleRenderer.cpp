@@ -36,15 +36,23 @@ std::vector<uint8_t> ReadModuleFile(const std::string& path, std::string& error)
     return bytes;
 }
 
-// Output bytes between services: short enough that the song position is seen row by row.
+// Time between looks at the song position: short enough that it is seen row by row. On the
+// Sound Blaster each look is a service call that mixes this many output bytes.
 constexpr uint32_t ServiceBytes = 512;
+constexpr uint64_t UltraSoundStep = PitHz / 50;
 
-uint64_t RingTime(Machine& machine) {
-    return PitHz * RingBytes / machine.soundBlaster->ByteRate();
-}
-
-uint64_t RowTime() {
-    return PitHz * Speed * SamplesPerTick / MixRate;
+MachineConfig MachineFor(const RenderSettings& settings) {
+    MachineConfig config;
+    config.clock = ClockMode::Deterministic;
+    if (settings.card == UltraSoundCard) {
+        config.ultraSound = settings.ultraSound;
+        config.ultraSound.installed = true;
+        config.soundBlaster.reset();
+    } else {
+        config.soundBlaster = settings.soundBlaster;
+        config.ultraSound.installed = false;
+    }
+    return config;
 }
 
 } // namespace
@@ -54,10 +62,7 @@ std::string RenderModule(const RenderSettings& settings, AudioSink& sink) {
     std::vector<uint8_t> file = ReadModuleFile(settings.modulePath, error);
     if (!error.empty()) return error;
 
-    MachineConfig config;
-    config.clock = ClockMode::Deterministic;
-    config.soundBlaster = settings.card;
-    config.ultraSound.installed = false;
+    const MachineConfig config = MachineFor(settings);
     Machine machine(config);
     machine.MakeCurrent();
     machine.audio = &sink;
@@ -68,28 +73,40 @@ std::string RenderModule(const RenderSettings& settings, AudioSink& sink) {
         uint8_t* image = AllocExtended(ModuleAreaSize);
         std::memcpy(image, file.data(), file.size());
         EnableInterrupts();
-        const uint8_t card = settings.pro ? SoundBlasterProCard : SoundBlasterCard;
-        if (!SoundInit(card, MixRateIndex, settings.card.irq, settings.card.port))
+        const bool ultraSound = settings.card == UltraSoundCard;
+        const uint8_t irq = ultraSound ? config.ultraSound.irq : config.soundBlaster->irq;
+        const uint16_t port = ultraSound ? config.ultraSound.port : config.soundBlaster->port;
+        if (!SoundInit(settings.card, MixRateIndex, irq, port))
             return "the Sound Blaster did not answer";
         if (!SoundLoadModule(image)) return "'" + settings.modulePath + "' cannot be played";
         SoundStart();
 
         const uint64_t end = settings.microseconds ? *settings.microseconds * PitHz / 1000000
                                                    : MaxRenderSeconds * PitHz;
-        const uint64_t step = PitHz * ServiceBytes / machine.soundBlaster->ByteRate();
+        // How long what the driver has done takes to be heard: the Sound Blaster's ring; the
+        // UltraSound plays what it is told at once.
+        const uint64_t latency =
+            ultraSound ? 0 : PitHz * RingBytes / machine.soundBlaster->ByteRate();
+        const uint64_t step =
+            ultraSound ? UltraSoundStep : PitHz * ServiceBytes / machine.soundBlaster->ByteRate();
         uint64_t stopAt = end;
+        bool ended = false;
         uint32_t order = NextOrder;
         uint8_t row = RowCounter;
         while (machine.scheduler.Now() < stopAt) {
             machine.AdvanceTo(std::min(machine.scheduler.Now() + step, stopAt));
             SoundService();
             // The song has ended when it goes back in the order list, or starts its only
-            // pattern again, other than by a pattern loop. That is seen as its last row starts;
-            // the row is still to be mixed, and what is mixed is played one ring later.
+            // pattern again, other than by a pattern loop. The row that does so is still heard
+            // to its end: the recording stops when the next row begins, once that is heard.
+            const bool newRow = RowCounter != row || NextOrder != order;
             const bool newPattern = RowCounter < row && !PatternLoop.startSet;
-            if (!settings.microseconds && stopAt == end &&
-                (NextOrder < order || (newPattern && NextOrder == order)))
-                stopAt = std::min(end, machine.scheduler.Now() + RingTime(machine) + RowTime());
+            if (ended && newRow && stopAt == end) {
+                stopAt = std::min(end, machine.scheduler.Now() + latency);
+            } else if (!settings.microseconds && !ended &&
+                       (NextOrder < order || (newPattern && NextOrder == order))) {
+                ended = true;
+            }
             order = NextOrder;
             row = RowCounter;
         }

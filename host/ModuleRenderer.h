@@ -1,10 +1,13 @@
-// Plays an S3M file through the show's own player and Sound Blaster mixer on a virtual machine of
-// its own, with no show, as fast as the host can: how the player is heard on music we did not
-// write. The card's output goes to a sink (a WAV file) in virtual time.
+// Plays an S3M file through the show's own player and the driver of one of its sound cards on a
+// virtual machine of its own, with no show, as fast as the host can: how the player is heard on
+// music we did not write, and how it holds up over long runs. The card's output goes to a sink
+// (a WAV file) in virtual time.
 #pragma once
 
 #include "machine/AudioSink.h"
+#include "machine/Gf1.h"
 #include "machine/SoundBlaster.h"
+#include "sound/SoundDriver.h"
 
 #include <cstdint>
 #include <optional>
@@ -16,8 +19,11 @@ struct RenderSettings {
     std::string modulePath;
     // Length of the recording; without it, until the song jumps back (its end) or MaxRenderSeconds.
     std::optional<uint64_t> microseconds;
-    bool pro = false; // drive the card as a Sound Blaster Pro rather than a Sound Blaster
-    SoundBlasterConfig card;
+    // The card type the driver is started with: SoundBlasterCard, SoundBlasterProCard or
+    // UltraSoundCard; the machine has that card installed as given below.
+    uint8_t card = SoundBlasterCard;
+    SoundBlasterConfig soundBlaster;
+    UltraSoundSettings ultraSound;
 };
 
 inline constexpr uint64_t MaxRenderSeconds = 30 * 60;

@@ -97,9 +97,12 @@ struct Encoder {
     bool Finish() {
         finished = true;
         bool ok = true;
-        // A silent or short sound track is padded to the length of the picture.
+        // A silent or short sound track is padded to the length of the picture. A fragmented
+        // file has no edit list to hide the encoder's priming samples, so they count towards
+        // the sound track's length.
         int64_t videoSamples = av_rescale_q(videoPts, video->time_base,
-                                            AVRational{1, static_cast<int>(settings.audioRate)});
+                                            AVRational{1, static_cast<int>(settings.audioRate)}) -
+                               audio->initial_padding;
         int64_t have = audioPts + static_cast<int64_t>(pending[0].size());
         if (have < videoSamples) {
             pending[0].resize(pending[0].size() + static_cast<size_t>(videoSamples - have), 0.0f);
@@ -108,8 +111,10 @@ struct Encoder {
         ok = EncodePendingAudio(true) && ok;
         ok = Encode(audio, audioStream, nullptr) && ok;
         ok = Encode(video, videoStream, nullptr) && ok;
-        ok = av_write_trailer(format) == 0 && ok;
-        return ok;
+        // The fragmented muxer reports the size of its closing index as a positive number.
+        ok = av_write_trailer(format) >= 0 && ok;
+        avio_flush(format->pb);
+        return format->pb->error >= 0 && ok;
     }
 };
 
@@ -196,8 +201,10 @@ std::unique_ptr<Encoder> OpenEncoder(const Mp4Settings& settings, std::string& e
         error = "cannot write " + settings.path + ": " + reason;
         return nullptr;
     }
+    // An empty index up front and a fragment from every key frame on: wherever the file is cut
+    // off (a killed run, a full disk), what came before its last complete fragment plays.
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "movflags", "+faststart", 0);
+    av_dict_set(&options, "movflags", "+frag_keyframe+empty_moov+default_base_moof", 0);
     int header = avformat_write_header(r.format, &options);
     av_dict_free(&options);
     if (header >= 0) avio_flush(r.format->pb);

@@ -1,6 +1,8 @@
 // Writes the show to an MP4 file: H.264 video of the retrace images, every pixel stored as
 // verticalFactor x verticalFactor samples and shown at 4:3 through the sample aspect ratio, and AAC
-// stereo sound, both timed in virtual time so that they stay in step.
+// stereo sound, both timed in virtual time so that they stay in step. The file is fragmented, a
+// fragment every key frame (two seconds), so that a file cut off at any point plays up to its last
+// complete fragment.
 //
 // The encoder lives in a module beside the program (orv-recorder.so), loaded only when a recording
 // is asked for: FFmpeg's libraries then cost nothing on every other start.

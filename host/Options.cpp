@@ -118,8 +118,9 @@ const OptionSpec Options[] = {
     {"--record", "FILE.mp4", "record the show (picture and sound) instead of showing it",
      "a file name", [](HostOptions& o, const std::string& v) { return NonEmpty(v, o.recordPath); }},
     {"--render-module", "FILE.s3m",
-     "play a module through the Sound Blaster player into the --wav file as fast as possible, "
-     "without the show; --seconds sets its length (default: to the song's end)",
+     "play a module through the player into the --wav file as fast as possible, without the "
+     "show, on the card --sound names (default sb); --seconds sets its length (default: to the "
+     "song's end)",
      "an S3M file",
      [](HostOptions& o, const std::string& v) { return NonEmpty(v, o.renderModulePath); }},
     {"--scale", "N", "window of N x 400 lines (default: the largest that fits)",
@@ -294,10 +295,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         return fail("--deterministic needs a frame rate: --fps unlimited is realtime only");
     if (!o.renderModulePath.empty()) {
         if (o.wavPath.empty()) return fail("--render-module writes to the file --wav names");
-        if (!o.soundBlaster) return fail("--render-module plays through the Sound Blaster");
-        if (o.sound != SoundChoice::Ask && o.sound != SoundChoice::SoundBlaster &&
-            o.sound != SoundChoice::SoundBlasterPro)
-            return fail("--render-module plays through the Sound Blaster: --sound sb or sbpro");
+        if (o.sound == SoundChoice::None)
+            return fail("--render-module plays through a card: --sound gus, sb or sbpro");
+        if (o.sound == SoundChoice::UltraSound ? !o.ultraSound.installed : !o.soundBlaster)
+            return fail("--render-module plays through the card --sound names, and none is "
+                        "installed");
     }
     return parsed;
 }

@@ -1,6 +1,7 @@
 #include "host/ProgressBar.h"
 
 #include "host/Options.h"
+#include "host/Terminal.h"
 #include "startup/ShowTime.h"
 #include "startup/Timeline.h"
 
@@ -9,20 +10,35 @@
 
 namespace orv {
 
-ProgressBar::ProgressBar(std::FILE* out)
-    : out_(out), start_(std::chrono::steady_clock::now()), lastDrawn_(start_) {}
+ProgressBar::ProgressBar(std::FILE* out, std::optional<uint64_t> endMicroseconds)
+    : out_(out),
+      end_(std::min(endMicroseconds.value_or(UINT64_MAX), MicrosecondsOfTick(ClosingEndTick))),
+      start_(std::chrono::steady_clock::now()), lastDrawn_(start_) {
+    BeforeTerminalOutput([this] { Done(); });
+}
+
+ProgressBar::~ProgressBar() {
+    BeforeTerminalOutput(nullptr);
+}
 
 void ProgressBar::Update(uint32_t tickCount) {
     using namespace std::chrono;
     auto now = steady_clock::now();
     if (firstTick_ == UINT32_MAX) firstTick_ = tickCount;
+    lastTick_ = tickCount;
     if (drawn_ && now - lastDrawn_ < milliseconds(250)) return;
+    Draw(now);
+}
+
+void ProgressBar::Draw(std::chrono::steady_clock::time_point now) {
+    using namespace std::chrono;
+    const uint32_t tickCount = lastTick_;
     lastDrawn_ = now;
     drawn_ = true;
 
     constexpr size_t Width = 30;
-    const uint64_t shown = MicrosecondsOfTick(tickCount);
-    const uint64_t total = MicrosecondsOfTick(ClosingEndTick);
+    const uint64_t shown = std::min(MicrosecondsOfTick(tickCount), end_);
+    const uint64_t total = std::max<uint64_t>(end_, 1);
     const auto filled = static_cast<size_t>(std::min<uint64_t>(Width * shown / total, Width));
     const auto wall = static_cast<uint64_t>(duration_cast<microseconds>(now - start_).count());
     const uint64_t played = MicrosecondsOfTick(tickCount - firstTick_);
@@ -37,7 +53,11 @@ void ProgressBar::Update(uint32_t tickCount) {
 }
 
 void ProgressBar::Done() {
-    if (drawn_) std::fputc('\n', out_);
+    // The line is left showing where the run ended, not the last redraw before it.
+    if (drawn_) {
+        Draw(std::chrono::steady_clock::now());
+        std::fputc('\n', out_);
+    }
     drawn_ = false;
 }
 

@@ -1,12 +1,16 @@
 #include "host/Screenshot.h"
 
 #include "host/Options.h"
+#include "host/OutputFile.h"
 #include "host/Png.h"
 #include "machine/VgaScanout.h"
 #include "startup/ShowTime.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <unistd.h>
 
 namespace orv {
 
@@ -17,11 +21,34 @@ std::string ScreenshotName(uint64_t microseconds) {
     return "orv-" + seconds + ".png";
 }
 
-void SaveScreenshot(const std::string& directory, uint64_t microseconds, const uint8_t* rgb) {
+namespace {
+uint32_t Failures = 0;
+} // namespace
+
+bool SaveScreenshot(const std::string& directory, uint64_t microseconds, const uint8_t* rgb) {
     const auto path = (std::filesystem::path(directory) / ScreenshotName(microseconds)).string();
-    const std::string error = WritePng(path, rgb, ScreenWidth, ScreenHeight);
-    if (!error.empty())
-        std::fprintf(stderr, "orv: screenshot %s: %s\n", path.c_str(), error.c_str());
+    OutputFile file(path);
+    std::string error = WritePng(file.Path(), rgb, ScreenWidth, ScreenHeight);
+    if (error.empty() && file.Keep(error)) return true;
+    std::fprintf(stderr, "orv: screenshot %s: %s\n", path.c_str(), error.c_str());
+    ++Failures;
+    return false;
+}
+
+uint32_t FailedScreenshots() {
+    return Failures;
+}
+
+std::string PrepareScreenshotDir(const std::string& directory) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::exists(directory, error) && !fs::create_directories(directory, error))
+        return "cannot create the screenshot folder " + directory + ": " + error.message();
+    if (!fs::is_directory(directory, error))
+        return "the screenshot folder " + directory + " is not a folder";
+    if (::access(directory.c_str(), W_OK) != 0)
+        return "cannot write in the screenshot folder " + directory + ": " + std::strerror(errno);
+    return {};
 }
 
 TimedScreenshots::TimedScreenshots(Machine& machine, std::vector<uint64_t> times,

@@ -1,4 +1,5 @@
 // The orv program: reads the options, builds the virtual PC and runs the show on it.
+#include "host/CardCheck.h"
 #include "host/CrtFilter.h"
 #include "host/ModuleRenderer.h"
 #include "host/Options.h"
@@ -17,7 +18,6 @@
 #include "startup/ShowTime.h"
 #include "startup/SoundSetup.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -82,15 +82,12 @@ std::optional<std::string> MenuAnswer(const orv::HostOptions& options) {
     return "";
 }
 
-volatile std::sig_atomic_t interrupted = 0;
-
 // Ctrl-C, SIGTERM, SIGHUP and a closed pipe end the show the way Escape does, so that a
 // recording is completed, not cut.
 void EndOnInterrupt(orv::Machine& machine) {
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
-        std::signal(signal, [](int) { interrupted = 1; });
+    orv::CatchEndSignals();
     machine.OnFrameDrawn([&machine] {
-        if (interrupted) machine.keyboard.Press(orv::ScanEscape);
+        if (orv::EndSignal() != 0) machine.keyboard.Press(orv::ScanEscape);
     });
 }
 
@@ -101,9 +98,14 @@ int RenderModule(const orv::HostOptions& options) {
         std::fprintf(stderr, "orv: cannot create %s\n", file.Path().c_str());
         return 1;
     }
-    orv::RenderSettings settings{options.renderModulePath, options.seconds,
-                                 options.sound == orv::SoundChoice::SoundBlasterPro,
-                                 *options.soundBlaster};
+    orv::RenderSettings settings;
+    settings.modulePath = options.renderModulePath;
+    settings.microseconds = options.seconds;
+    settings.card = options.sound == orv::SoundChoice::UltraSound        ? orv::UltraSoundCard
+                    : options.sound == orv::SoundChoice::SoundBlasterPro ? orv::SoundBlasterProCard
+                                                                         : orv::SoundBlasterCard;
+    settings.soundBlaster = options.soundBlaster.value_or(orv::SoundBlasterConfig{});
+    settings.ultraSound = options.ultraSound;
     std::string error = orv::RenderModule(settings, wav);
     if (!error.empty()) {
         std::fprintf(stderr, "orv: %s\n", error.c_str());
@@ -176,6 +178,14 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (!options.screenshotAt.empty() || options.screenshotDir != ".") {
+        if (std::string problem = orv::PrepareScreenshotDir(options.screenshotDir);
+            !problem.empty()) {
+            std::fprintf(stderr, "orv: %s\n", problem.c_str());
+            return 1;
+        }
+    }
+
     if (!options.renderModulePath.empty()) return RenderModule(options);
 
     const std::optional<std::string> menuAnswer = MenuAnswer(options);
@@ -196,6 +206,7 @@ int main(int argc, char** argv) {
         machine.MakeCurrent();
         machine.dos.TypeAhead(*menuAnswer);
         EndOnInterrupt(machine);
+        orv::WarnOfUnheardUltraSound(machine, options.ultraSound);
         if (options.seconds) EndAfter(machine, *options.seconds);
         auto window = OpenWindow(machine, options);
         // A watched window steps the show itself, deterministically, and seeks to --start.
@@ -208,7 +219,7 @@ int main(int argc, char** argv) {
             gate.OnOpen([&machine] { machine.SetClockMode(orv::ClockMode::Realtime); });
         std::unique_ptr<orv::OutputFile> recordFile;
         std::unique_ptr<orv::Recording> recording;
-        orv::ProgressBar progress(stderr);
+        orv::ProgressBar progress(stderr, options.seconds);
         if (!options.recordPath.empty()) {
             recordFile = std::make_unique<orv::OutputFile>(options.recordPath);
             recording = StartRecording(machine, gate, options, *recordFile);
@@ -234,6 +245,8 @@ int main(int argc, char** argv) {
         // A run that failed, or ended before --start, has nothing worth keeping: whatever the
         // outputs' paths held before stays.
         keep = status == 0 && gate.IsOpen();
+        if (status == 0 && (orv::FailedScreenshots() > 0 || !screenshots.Missed().empty()))
+            status = 1;
         const bool recorded = !options.recordPath.empty() || !options.wavPath.empty();
         if (status == 0 && !gate.IsOpen() && recorded) {
             std::fprintf(stderr, "orv: the run ended before --start: nothing was recorded\n");
@@ -254,5 +267,5 @@ int main(int argc, char** argv) {
             }
         }
     }
-    return sound.Finish(keep) ? status : 1;
+    return sound.Finish(keep) ? orv::RunStatus(status) : 1;
 }

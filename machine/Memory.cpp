@@ -44,7 +44,24 @@ Memory::Snapshot Memory::Save() const {
         snapshot.extended.emplace_back(extended_[b].get(), extended_[b].get() + extendedSizes_[b]);
     // Up to the end of the last block handed out: the rest has never been written.
     snapshot.conventional.assign(conventional_.get(), conventional_.get() + nextFree_);
+    snapshot.extendedUsed = extendedUsed_;
+    snapshot.conventionalBlocks = blocks_.size();
     return snapshot;
+}
+
+void Memory::Release(const Snapshot& snapshot) {
+    const size_t extendedBlocks = snapshot.extended.size();
+    if (extended_.size() > extendedBlocks) {
+        extended_.resize(extendedBlocks);
+        extendedSizes_.resize(extendedBlocks);
+        extendedUsed_ = snapshot.extendedUsed;
+    }
+    const auto oldFree = static_cast<uint32_t>(snapshot.conventional.size());
+    if (nextFree_ > oldFree) {
+        std::fill(conventional_.get() + oldFree, conventional_.get() + nextFree_, 0);
+        nextFree_ = oldFree;
+        blocks_.resize(snapshot.conventionalBlocks);
+    }
 }
 
 void Memory::Restore(const Snapshot& snapshot) {

@@ -42,9 +42,15 @@ class Memory {
     struct Snapshot {
         std::vector<std::vector<uint8_t>> extended;
         std::vector<uint8_t> conventional;
+        uint64_t extendedUsed = 0;
+        size_t conventionalBlocks = 0;
     };
     Snapshot Save() const;
     void Restore(const Snapshot& snapshot);
+    // Hands back every block handed out after `snapshot` was taken (pointers into them go bad,
+    // and the conventional memory they held reads as zero again): with Restore, the memory is
+    // as it was, what was handed out included, however often it is done.
+    void Release(const Snapshot& snapshot);
 
   private:
     struct Block {

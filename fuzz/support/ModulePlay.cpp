@@ -1,5 +1,7 @@
 #include "fuzz/support/ModulePlay.h"
 
+#include "fuzz/support/ReusedMachine.h"
+
 #include "machine/Machine.h"
 #include "sound/Channels.h"
 #include "sound/DriverState.h"
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace orv::fuzz {
 
@@ -90,22 +93,41 @@ void PlaySequencer(const uint8_t* data, size_t size, uint32_t ticks) {
     }
 }
 
-void PlayOnCard(uint8_t card, const uint8_t* data, size_t size) {
-    const uint8_t firstOrder = size > StartOrderByte ? data[StartOrderByte] : 0;
+MachineConfig ConfigFor(uint8_t card) {
     MachineConfig config;
     config.output = [](std::string_view) {};
     config.keys = [] { return -1; };
-    const bool ultraSound = (card & CardTypeMask) == UltraSoundCard;
-    config.ultraSound.installed = ultraSound;
-    if (ultraSound) config.soundBlaster.reset();
-    Machine machine(config);
-    machine.MakeCurrent();
+    config.ultraSound.installed = (card & CardTypeMask) == UltraSoundCard;
+    if (config.ultraSound.installed) config.soundBlaster.reset();
+    return config;
+}
+
+// A machine with the card installed and the module block handed out, kept for the process.
+struct CardRig {
+    explicit CardRig(uint8_t card)
+        : card(card), config(ConfigFor(card)), machine(config, [this](Machine& built) {
+              built.audio = &sink;
+              image = AllocExtended(ModuleAreaSize);
+          }) {}
+
+    uint8_t card;
+    MachineConfig config;
     Discard sink;
-    machine.audio = &sink;
+    uint8_t* image = nullptr;
+    ReusedMachine machine;
+};
+
+void PlayOnCard(uint8_t card, const uint8_t* data, size_t size) {
+    const uint8_t firstOrder = size > StartOrderByte ? data[StartOrderByte] : 0;
+    static std::unique_ptr<CardRig> rig;
+    if (!rig || rig->card != card) rig = std::make_unique<CardRig>(card);
+    Machine& machine = rig->machine.Fresh();
+    const MachineConfig& config = rig->config;
+    const bool ultraSound = config.ultraSound.installed;
     test::ResetPlayer();
     SoundDriverState = {};
 
-    uint8_t* image = AllocExtended(ModuleAreaSize);
+    uint8_t* image = rig->image;
     std::memcpy(image, data, std::min<size_t>(size, ModuleAreaSize));
     if (ultraSound) BoundUpload(image);
     EnableInterrupts();

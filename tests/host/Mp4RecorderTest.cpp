@@ -2,6 +2,7 @@
 #include "host/Mp4Recorder.h"
 
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 }
 
@@ -79,6 +80,63 @@ TEST(Mp4Recorder, AModuleThatCannotBeLoadedIsReportedOnOneLine) {
     }
     EXPECT_FALSE(std::filesystem::exists(path));
     std::filesystem::remove(bogus);
+}
+
+// Video frames in the file that FFmpeg can read and decode, up to where it ends; -1 when it
+// cannot be opened at all.
+int DecodableFrames(const std::string& path) {
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) != 0) return -1;
+    int frames = -1;
+    if (avformat_find_stream_info(format, nullptr) >= 0) {
+        const AVCodec* codec = avcodec_find_decoder(format->streams[0]->codecpar->codec_id);
+        AVCodecContext* decoder = avcodec_alloc_context3(codec);
+        avcodec_parameters_to_context(decoder, format->streams[0]->codecpar);
+        avcodec_open2(decoder, codec, nullptr);
+        AVPacket* packet = av_packet_alloc();
+        AVFrame* frame = av_frame_alloc();
+        frames = 0;
+        auto drain = [&] {
+            while (avcodec_receive_frame(decoder, frame) == 0) ++frames;
+        };
+        while (av_read_frame(format, packet) >= 0) {
+            if (packet->stream_index == 0 && avcodec_send_packet(decoder, packet) == 0) drain();
+            av_packet_unref(packet);
+        }
+        avcodec_send_packet(decoder, nullptr);
+        drain();
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        avcodec_free_context(&decoder);
+    }
+    avformat_close_input(&format);
+    return frames;
+}
+
+TEST(Mp4Recorder, AFileCutOffAnywherePlaysUpToItsLastFragment) {
+    auto path = std::filesystem::temp_directory_path() /
+                ("orv-recorder-cut-" + std::to_string(getpid()) + ".mp4");
+    std::string error;
+    auto recorder =
+        Mp4Recorder::Open({.path = path.string(), .verticalFactor = 1}, ModulePath, error);
+    ASSERT_TRUE(recorder) << error;
+    std::vector<uint8_t> image(320 * 400 * 3);
+    const int frames = 6 * 70; // three fragments of two seconds
+    for (int frame = 0; frame < frames; ++frame) {
+        for (size_t i = 0; i < image.size(); ++i)
+            image[i] = static_cast<uint8_t>(i * 7 / 3 + frame * 5);
+        ASSERT_TRUE(recorder->AddFrame(image.data()));
+    }
+    ASSERT_TRUE(recorder->Finish());
+    recorder.reset();
+    EXPECT_EQ(DecodableFrames(path.string()), frames);
+
+    // Cut at two thirds, as a killed recorder leaves it: the first fragments still play.
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) * 2 / 3);
+    const int left = DecodableFrames(path.string());
+    EXPECT_GE(left, 140) << "at least the first fragment";
+    EXPECT_LT(left, frames);
+    std::filesystem::remove(path);
 }
 
 TEST(Mp4Recorder, RefusesWhatItCannotWriteWithOneLineAndNoCrash) {

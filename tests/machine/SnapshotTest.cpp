@@ -200,3 +200,28 @@ TEST(MachineSnapshot, BelongsToTheMachineThatTookIt) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(MemorySnapshot, ReleaseHandsBackWhatWasHandedOutAfterIt) {
+    Memory memory(3 << 20);
+    uint8_t* kept = memory.AllocExtended(1 << 20);
+    ASSERT_NE(kept, nullptr);
+    const Memory::Snapshot snapshot = memory.Save();
+    const ConventionalBlock first = memory.AllocConventional(4096);
+    // Far more than the limit in all: each round gets back what the last one had.
+    for (int round = 0; round < 50; ++round) {
+        memory.Restore(snapshot);
+        memory.Release(snapshot);
+        ASSERT_NE(memory.AllocExtended(2 << 20), nullptr) << "round " << round;
+        const ConventionalBlock block = memory.AllocConventional(4096);
+        ASSERT_EQ(block.physical, first.physical) << "round " << round;
+        EXPECT_EQ(block.data[100], 0) << "the last round's bytes read back";
+        block.data[100] = 0xAB;
+    }
+    EXPECT_EQ(memory.AllocExtended(2 << 20), nullptr) << "the limit still holds";
+}
+
+} // namespace
+} // namespace orv

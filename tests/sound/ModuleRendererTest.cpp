@@ -1,6 +1,7 @@
-// --render-module: a module file through the player and the virtual Sound Blaster, no show.
+// --render-module: a module file through the player and a virtual sound card, no show.
 #include "host/ModuleRenderer.h"
 #include "sound/ModuleLoader.h"
+#include "sound/SoundDriver.h"
 #include "support/CaptureSink.h"
 #include "tests/sound/ModuleBuilder.h"
 
@@ -79,6 +80,37 @@ TEST(ModuleRenderer, WithoutALengthStopsWhereTheSongJumpsBack) {
     EXPECT_LT(static_cast<double>(sink.Frames()), songFrames + 2 * 4096);
 }
 
+TEST(ModuleRenderer, EveryCardPlaysTheSongToItsEndAtItsOwnRate) {
+    TestSong song = Quartet();
+    song.speed = 1; // 64 rows of one tick: the song is about a second long
+    BuiltModule module = BuildModule(song);
+    module.image.resize(module.samples.back() + 3000);
+    const std::string path = WriteModule("cards.s3m", module.image);
+    for (uint8_t card : {SoundBlasterCard, SoundBlasterProCard, UltraSoundCard}) {
+        RenderSettings settings = Settings(path);
+        settings.card = card;
+        CaptureSink sink;
+        ASSERT_EQ(RenderModule(settings, sink), "") << int(card);
+        ASSERT_FALSE(sink.rates.empty()) << int(card);
+        const double rate = sink.rates.front();
+        const double seconds = static_cast<double>(sink.Frames()) / rate;
+        // 64 ticks at tempo 125, 20 ms each; the Sound Blaster's ring adds up to 0.2 s more.
+        EXPECT_GT(seconds, 64 * 0.02 * 0.95) << int(card);
+        EXPECT_LT(seconds, 64 * 0.02 + 0.4) << int(card);
+        // Sound in every tenth of a second of the song (a note every other row).
+        const auto window = static_cast<size_t>(rate / 10);
+        for (size_t w = 0; (w + 1) * window <= static_cast<size_t>(64 * 0.02 * rate); ++w) {
+            double energy = 0;
+            for (size_t i = w * window; i < (w + 1) * window; ++i) {
+                const double v = sink.samples[2 * i] + sink.samples[2 * i + 1];
+                energy += v * v;
+            }
+            EXPECT_GT(std::sqrt(energy / static_cast<double>(window)), 500.0)
+                << "card " << int(card) << ", window " << w;
+        }
+    }
+}
+
 TEST(ModuleRenderer, RefusesWhatItCannotPlayWithAReason) {
     CaptureSink sink;
     RenderSettings missing = Settings(testing::TempDir() + "no-such-module.s3m");
@@ -94,9 +126,9 @@ TEST(ModuleRenderer, RefusesWhatItCannotPlayWithAReason) {
     RenderSettings unplayable = Settings(WriteModule("unplayable.s3m", noOrders));
     EXPECT_NE(RenderModule(unplayable, sink).find("cannot be played"), std::string::npos);
     RenderSettings moved = Settings(WriteModule("moved.s3m", BuildModule(Quartet()).image), 0.1);
-    moved.pro = true;
-    moved.card.port = 0x280;
-    moved.card.irq = 5;
+    moved.card = SoundBlasterProCard;
+    moved.soundBlaster.port = 0x280;
+    moved.soundBlaster.irq = 5;
     EXPECT_EQ(RenderModule(moved, sink), "") << "a card moved by the options is driven where it is";
 }
 
