@@ -233,7 +233,7 @@ int main(int argc, char** argv) {
         try {
             if (watched)
                 orv::RunShowInWindow(machine, *window, sound, options.start,
-                                     [] { return interrupted != 0; });
+                                     [] { return orv::EndSignal() != 0; });
             else
                 orv::RunShow();
         } catch (const orv::ExitRequest& exit) {
