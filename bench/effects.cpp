@@ -1,6 +1,7 @@
 // Per-frame pixel effects on show-sized buffers, beside a plain copy of the buffer each one
-// writes (the RgbFrame or the OverlayLayer) as the yardstick for ratios. The effects take the
-// same time whatever levels they meet, so the frame is left to saturate between iterations.
+// writes (the RgbFrame or the OverlayLayer) as the yardstick for ratios. The adds take the same
+// time whatever levels they meet, so the frame is left to saturate between iterations; a decay
+// passes over black blocks, so each of its iterations starts again from a lit buffer.
 #include "display/Overlay.h"
 #include "effects/Blend.h"
 #include "effects/Light.h"
@@ -101,7 +102,11 @@ void BM_AddLight(benchmark::State& state) {
 
 void BM_DecayRgbFrame(benchmark::State& state) {
     TheScene();
+    const std::vector<uint8_t> lit(RgbFrame, RgbFrame + RgbFrameSize);
     for (auto _ : state) {
+        state.PauseTiming();
+        std::memcpy(RgbFrame, lit.data(), lit.size());
+        state.ResumeTiming();
         DecayRgbFrame();
         benchmark::ClobberMemory();
     }
@@ -161,7 +166,11 @@ BENCHMARK(BM_WarpAddOverlay);
 
 void BM_DecayOverlay(benchmark::State& state) {
     TheScene();
+    const std::vector<uint8_t> lit(RgbFrame, RgbFrame + OverlaySize);
     for (auto _ : state) {
+        state.PauseTiming();
+        std::memcpy(OverlayLayer, lit.data(), lit.size());
+        state.ResumeTiming();
         DecayOverlay();
         benchmark::ClobberMemory();
     }

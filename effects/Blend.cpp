@@ -73,6 +73,8 @@ void DecayBytes(uint8_t* bytes, uint32_t count) {
         uint8_t* block = bytes + p;
         uint8_t all = 0;
         for (uint32_t k = 0; k < Block; ++k) all |= block[k];
+        // Black stays black, and much of a frame is black between the lights.
+        if (all == 0) continue;
         if (all < 64) {
             for (uint32_t k = 0; k < Block; ++k) {
                 const auto v = static_cast<int8_t>(block[k]);

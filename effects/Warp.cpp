@@ -1,5 +1,6 @@
 #include "effects/Warp.h"
 
+#include "effects/Gather.h"
 #include "effects/Saturate.h"
 #include "geometry/Transform.h"
 #include "geometry/Trig.h"
@@ -88,7 +89,7 @@ void WarpAddRgb(const uint8_t* map) {
         uint8_t* levels = RgbFrame + c * RgbPlaneStride;
         WalkMap(RgbRows, [plane, levels](uint32_t p, const uint16_t* texels) {
             uint8_t light[Width];
-            for (uint32_t k = 0; k < Width; ++k) light[k] = plane[texels[k]];
+            GatherBytes(plane, texels, light, Width);
             AddSaturated(levels + p, light, Width);
         });
     }
@@ -97,7 +98,7 @@ void WarpAddRgb(const uint8_t* map) {
 void WarpAddGrey(const uint8_t* map) {
     WalkMap(RgbRows, [map](uint32_t p, const uint16_t* texels) {
         uint8_t grey[Width];
-        for (uint32_t k = 0; k < Width; ++k) grey[k] = map[texels[k]];
+        GatherBytes(map, texels, grey, Width);
         ForEachByte(Width, [&grey](uint32_t k) { grey[k] = static_cast<uint8_t>(grey[k] >> 2); });
         for (uint32_t c = 0; c < 3; ++c)
             AddSaturated(RgbFrame + c * RgbPlaneStride + p, grey, Width);
@@ -109,7 +110,7 @@ void WarpAddOverlay(const uint8_t* map) {
     WalkMap(OverlayRowsDrawn, [map, threshold](uint32_t p, const uint16_t* texels) {
         // A texel below the threshold (negative as a signed byte) adds nothing.
         uint8_t above[Width];
-        for (uint32_t k = 0; k < Width; ++k) above[k] = map[texels[k]];
+        GatherBytes(map, texels, above, Width);
         ForEachByte(Width, [&above, threshold](uint32_t k) {
             above[k] = LowerFlooredAtZero(above[k], threshold);
         });
