@@ -2,7 +2,9 @@
 // script wants the next frame; between frames the browser has the thread.
 #include "host/web/WebShow.h"
 
+#include "host/Controls.h"
 #include "host/CrtFilter.h"
+#include "host/Seeker.h"
 #include "host/TimedRetraces.h"
 #include "host/WindowLayout.h"
 #include "machine/Machine.h"
@@ -13,9 +15,11 @@
 #include "startup/ShowState.h"
 #include "startup/ShowTime.h"
 #include "startup/SoundSetup.h"
+#include "startup/Timeline.h"
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -32,10 +36,16 @@ struct WebRun {
     std::unique_ptr<Machine> machine;
     std::unique_ptr<WebAudio> audio;
     std::unique_ptr<TimedRetraces> capture;
+    // Segment starts only: a browser tab's heap cannot hold a moment every couple of seconds.
+    std::unique_ptr<Seeker> seeker;
     std::vector<uint64_t> captureAt;            // microseconds of show time
     std::vector<std::vector<uint8_t>> captured; // the retrace images taken at captureAt
     std::array<uint8_t, ScreenBytes> image{};   // the last retrace
     std::array<uint8_t, ScreenBytes> shown{};   // the last retrace as presented
+    uint32_t pictureTick = 0;                   // the show time of the last retrace
+    bool paused = false;
+    bool help = false;
+    int speedExponent = 0;
     bool crt = false;
     bool newImage = false;
     bool ended = false;
@@ -81,8 +91,58 @@ MachineConfig WebMachineConfig() {
 }
 
 void TakeRetrace() {
+    run.pictureTick = ShowTime();
     std::memcpy(run.image.data(), run.machine->vga.RetraceImage(), ScreenBytes);
     run.newImage = true;
+}
+
+// A show that ends (or fails) inside `work` is shut down and remembered as ended.
+template <typename Work>
+void RunGuarded(Work work) {
+    if (run.ended) return;
+    try {
+        work();
+        if (ShowEnded()) {
+            ShutDownShow();
+            run.ended = true;
+        }
+    } catch (const ExitRequest& exit) {
+        run.ended = true;
+        run.status = exit.status;
+    }
+}
+
+void SeekTo(uint32_t tick) {
+    RunGuarded([tick] { run.seeker->SeekToTick(std::min(tick, ShowEndTick)); });
+    if (run.audio) run.audio->Clear();
+}
+
+// What a control does to the running show, as in the window.
+void Apply(Control control) {
+    switch (control) {
+    case Control::PauseResume:
+        run.paused = !run.paused;
+        // A pause holds the next tick's first picture, which a screenshot at that time shows.
+        if (run.paused) SeekTo(run.pictureTick + 1);
+        break;
+    case Control::Step:
+        if (run.paused) SeekTo(ControlTarget(Control::Step, run.pictureTick));
+        break;
+    case Control::Slower:
+    case Control::Faster:
+        run.speedExponent = ChangeSpeed(control, run.speedExponent);
+        run.machine->audio = run.speedExponent == 0 ? run.audio.get() : nullptr;
+        if (run.audio) run.audio->Clear();
+        break;
+    case Control::Help:
+        run.help = !run.help;
+        break;
+    case Control::None:
+        break;
+    default:
+        SeekTo(ControlTarget(control, run.pictureTick));
+        break;
+    }
 }
 
 } // namespace
@@ -103,12 +163,15 @@ EMSCRIPTEN_KEEPALIVE void orv_capture_at(double seconds) {
 EMSCRIPTEN_KEEPALIVE bool orv_start(int card, int audioRate) {
     // A show that ran before in this page leaves nothing behind.
     run.capture.reset();
+    run.seeker.reset();
     run.machine.reset();
     run.audio.reset();
     run.captured.clear();
     run.newImage = false;
     run.ended = false;
     run.status = 0;
+    run.paused = run.help = false;
+    run.speedExponent = 0;
     run.machine = std::make_unique<Machine>(WebMachineConfig());
     Machine& machine = *run.machine;
     machine.MakeCurrent();
@@ -121,7 +184,10 @@ EMSCRIPTEN_KEEPALIVE bool orv_start(int card, int audioRate) {
         std::make_unique<TimedRetraces>(machine, run.captureAt, [](uint64_t, const uint8_t* rgb) {
             run.captured.emplace_back(rgb, rgb + ScreenBytes);
         });
-    machine.vga.OnRetrace(TakeRetrace);
+    // Once the seeker runs, only the retraces it lets be seen are pictures.
+    machine.vga.OnRetrace([] {
+        if (!run.seeker) TakeRetrace();
+    });
     ResetShow();
     try {
         StartShow();
@@ -129,22 +195,77 @@ EMSCRIPTEN_KEEPALIVE bool orv_start(int card, int audioRate) {
         run.ended = true;
         run.status = exit.status;
     }
-    return !run.ended;
+    if (run.ended) return false;
+    run.seeker = std::make_unique<Seeker>(machine, 0);
+    run.seeker->OnSeenRetrace(TakeRetrace);
+    return true;
 }
 
 // One frame of the show, and the shutdown after the last; true once the show has ended.
 EMSCRIPTEN_KEEPALIVE bool orv_frame() {
     if (run.ended) return true;
-    try {
-        RunShowFrame();
-        if (ShowEnded()) ShutDownShow();
-    } catch (const ExitRequest& exit) {
-        run.ended = true;
-        run.status = exit.status;
-    }
+    RunGuarded([] { run.seeker->RunFrame(); });
     // Everything the cards owe up to now goes to the page with this frame.
     run.machine->CatchUpSound();
     return run.ended;
+}
+
+// The control bound to `key` (named as SDL names keys: "Space", "Left", "F1"), applied; the
+// Control's number, 0 for a key that is not a control.
+EMSCRIPTEN_KEEPALIVE int orv_key(const char* key) {
+    const Control control = ControlForKey(key);
+    if (run.machine && !run.ended) Apply(control);
+    return static_cast<int>(control);
+}
+
+// A seek to `seconds` of show time (a click on the progress line); the end of the show is its
+// closing's start, as for the keys.
+EMSCRIPTEN_KEEPALIVE void orv_seek_seconds(double seconds) {
+    if (!run.machine || run.ended || !(seconds >= 0)) return;
+    SeekTo(static_cast<uint32_t>(std::min<uint64_t>(
+        TickAtMicroseconds(static_cast<uint64_t>(std::llround(seconds * MicrosecondsPerSecond))),
+        ShowEndTick)));
+}
+
+EMSCRIPTEN_KEEPALIVE bool orv_paused() {
+    return run.paused;
+}
+EMSCRIPTEN_KEEPALIVE bool orv_help_shown() {
+    return run.help;
+}
+// Powers of two: -2 is a quarter speed, 2 four times.
+EMSCRIPTEN_KEEPALIVE int orv_speed_exponent() {
+    return run.speedExponent;
+}
+
+// The bar: the show time of the picture, its segment, and where the segments start.
+EMSCRIPTEN_KEEPALIVE double orv_picture_seconds() {
+    return static_cast<double>(MicrosecondsOfTick(run.pictureTick)) / MicrosecondsPerSecond;
+}
+EMSCRIPTEN_KEEPALIVE int orv_segment() {
+    return static_cast<int>(SegmentOfTick(run.pictureTick));
+}
+EMSCRIPTEN_KEEPALIVE int orv_segment_count() {
+    return static_cast<int>(SegmentCount);
+}
+EMSCRIPTEN_KEEPALIVE double orv_segment_seconds(int segment) {
+    const auto index = static_cast<size_t>(std::clamp(segment, 1, static_cast<int>(SegmentCount)));
+    return static_cast<double>(MicrosecondsOfTick(SegmentFirstEntry[index])) /
+           MicrosecondsPerSecond;
+}
+EMSCRIPTEN_KEEPALIVE double orv_length_seconds() {
+    return static_cast<double>(MicrosecondsOfTick(ClosingEndTick)) / MicrosecondsPerSecond;
+}
+
+// The key list, line by line; nullptr past its end.
+EMSCRIPTEN_KEEPALIVE const char* orv_help_keys(int line) {
+    return line >= 0 && static_cast<size_t>(line) < std::size(ControlHelp) ? ControlHelp[line].keys
+                                                                           : nullptr;
+}
+EMSCRIPTEN_KEEPALIVE const char* orv_help_action(int line) {
+    return line >= 0 && static_cast<size_t>(line) < std::size(ControlHelp)
+               ? ControlHelp[line].action
+               : nullptr;
 }
 
 EMSCRIPTEN_KEEPALIVE int orv_exit_status() {

@@ -13,7 +13,10 @@ class OrvOutput extends AudioWorkletProcessor {
         this.played = 0;  // frames ever played
         this.peak = 0;    // since the last report
         this.quanta = 0;
-        this.port.onmessage = (event) => this.write(event.data.left, event.data.right);
+        this.port.onmessage = (event) => {
+            if (event.data.flush) this.flush();
+            else this.write(event.data.left, event.data.right);
+        };
     }
 
     // Frames that do not fit are dropped: the page keeps far less than the ring waiting.
@@ -26,6 +29,12 @@ class OrvOutput extends AudioWorkletProcessor {
             this.right[at] = right[i];
         }
         this.written += count;
+    }
+
+    // What waits is skipped, as if played: the page counts it heard.
+    flush() {
+        this.played = this.written;
+        this.port.postMessage({ played: this.played, time: currentTime, peak: 0 });
     }
 
     process(inputs, outputs) {

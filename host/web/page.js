@@ -3,6 +3,9 @@
 // frame at a time; with sound, the next frame runs when the sound queued ahead of what is heard
 // runs short (the audio clock leads), without sound when the wall clock says so.
 //
+// The window's keys work here too (the key table is the show's own): pause, seeks, one tick on,
+// speed and the key list; the bar's progress line seeks where it is clicked.
+//
 // Test mode: ?deterministic&at=S[,S...] shows the picture at show time S (the last one given),
 // run in virtual time as fast as the machine allows; ?deterministic&listen runs the whole show and
 // measures its sound. Both take &sound=gus|sb|sbpro|none (default gus) and &crt.
@@ -26,6 +29,14 @@
     const bar = document.getElementById('bar');
     const time = document.getElementById('time');
     const crtBox = document.getElementById('crt');
+    const segmentLabel = document.getElementById('segment');
+    const stateLabel = document.getElementById('state');
+    const progress = document.getElementById('progress');
+    const played = document.getElementById('played');
+    const helpBox = document.getElementById('help');
+    const BarShownMs = 3000;
+    // The show's Control numbers that the page treats apart.
+    const HelpControl = 10;
 
     // What the page has done, for its tests and for the controls to come.
     const page = {
@@ -37,6 +48,7 @@
         audio: { rate: 0, played: 0, peak: 0, sent: 0 }, // frames of the worklet's sound
         sound: null,        // test mode listen: the whole show's sound
         error: null,
+        pictureSeconds: 0,  // the show time of the picture on the canvas
     };
     window.orvPage = page;
 
@@ -51,6 +63,7 @@
         orv = module;
         page.readyMs = performance.now();
         layout();
+        buildBar();
         return module;
     }, (error) => {
         page.error = String(error);
@@ -105,11 +118,80 @@
     }
     window.addEventListener('resize', layout);
 
-    function showTime() {
-        const seconds = orv._orv_show_seconds();
+    function clock(seconds) {
         const minutes = Math.floor(seconds / 60);
-        time.textContent = minutes + ':' + (seconds - minutes * 60).toFixed(1).padStart(4, '0');
+        return minutes + ':' + (seconds - minutes * 60).toFixed(1).padStart(4, '0');
     }
+
+    // ---- The bar ------------------------------------------------------------------------------
+
+    let barUntil = 0;
+
+    function buildBar() {
+        const length = orv._orv_length_seconds();
+        for (let segment = 2; segment <= orv._orv_segment_count(); ++segment) {
+            const mark = document.createElement('div');
+            mark.className = 'mark';
+            mark.style.left = (100 * orv._orv_segment_seconds(segment) / length) + '%';
+            progress.appendChild(mark);
+        }
+        for (let line = 0; orv._orv_help_keys(line); ++line) {
+            const keys = document.createElement('dt');
+            keys.textContent = orv.UTF8ToString(orv._orv_help_keys(line));
+            const action = document.createElement('dd');
+            action.textContent = orv.UTF8ToString(orv._orv_help_action(line));
+            helpBox.append(keys, action);
+        }
+    }
+
+    function showTime() {
+        const seconds = orv._orv_picture_seconds();
+        page.pictureSeconds = seconds;
+        time.textContent = clock(seconds);
+        segmentLabel.textContent = '/ ' + clock(orv._orv_length_seconds()) + '  segment ' +
+                                   orv._orv_segment() + '/' + orv._orv_segment_count();
+        played.style.width = (100 * seconds / orv._orv_length_seconds()) + '%';
+        const speed = orv._orv_speed_exponent();
+        stateLabel.textContent = (orv._orv_paused() ? 'paused ' : '') +
+            (speed > 0 ? (1 << speed) + 'x' : speed < 0 ? '1/' + (1 << -speed) + 'x' : '');
+        const help = orv._orv_help_shown() !== 0;
+        helpBox.hidden = !help;
+        bar.classList.toggle('shown',
+                             help || orv._orv_paused() !== 0 || performance.now() < barUntil);
+    }
+
+    // DOM key names to the names of the show's key table.
+    const KeyNames = { ' ': 'Space', ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up',
+                       ArrowDown: 'Down', PageUp: 'PageUp', PageDown: 'PageDown', Home: 'Home',
+                       '.': '.', '[': '[', ']': ']', F1: 'F1' };
+
+    // After a seek or a speed change the sound queued is from elsewhere, and the clocks restart.
+    function afterControl(control) {
+        barUntil = performance.now() + BarShownMs;
+        if (control !== HelpControl) {
+            flushSound();
+            resync();
+        }
+        present();
+        showTime();
+    }
+
+    function control(event) {
+        const name = KeyNames[event.key];
+        if (!name || !running || event.altKey || event.ctrlKey || event.metaKey) return false;
+        const applied = orv.ccall('orv_key', 'number', ['string'], [name]);
+        if (!applied) return false;
+        afterControl(applied);
+        return true;
+    }
+
+    progress.addEventListener('click', (event) => {
+        if (!running) return;
+        const box = progress.getBoundingClientRect();
+        const along = Math.min(Math.max((event.clientX - box.left) / box.width, 0), 1);
+        orv._orv_seek_seconds(along * orv._orv_length_seconds());
+        afterControl(0);
+    });
 
     function toggleFullscreen() {
         if (document.fullscreenElement) document.exitFullscreen();
@@ -123,6 +205,8 @@
         } else if (event.key === 'Escape' && running) {
             // In fullscreen the browser takes Escape to leave it.
             orv._orv_press_escape();
+        } else if (control(event)) {
+            event.preventDefault();
         }
     });
     crtBox.addEventListener('change', () => orv._orv_set_crt(crtBox.checked ? 1 : 0));
@@ -130,7 +214,7 @@
     // ---- Sound --------------------------------------------------------------------------------
 
     let audio = null, output = null;
-    let played = 0, playedAt = 0; // the worklet's last report, in frames and its clock
+    let heardFrames = 0, playedAt = 0; // the worklet's last report, in frames and its clock
 
     function openAudio() {
         audio = new AudioContext({ latencyHint: 'interactive' });
@@ -139,9 +223,9 @@
             output = new AudioWorkletNode(audio, 'orv-output',
                                           { numberOfInputs: 0, outputChannelCount: [2] });
             output.port.onmessage = (event) => {
-                played = event.data.played;
+                heardFrames = event.data.played;
                 playedAt = event.data.time;
-                page.audio.played = played;
+                page.audio.played = heardFrames;
                 page.audio.peak = Math.max(page.audio.peak, event.data.peak);
             };
             output.connect(audio.destination);
@@ -170,8 +254,16 @@
         output.port.postMessage(sound, [sound.left.buffer, sound.right.buffer]);
     }
 
+    // Drops what the worklet has waiting: it belongs to the show time left behind.
+    function flushSound() {
+        if (!output) return;
+        output.port.postMessage({ flush: true });
+        heardFrames = page.audio.sent;
+        playedAt = audio.currentTime;
+    }
+
     function queuedSeconds() {
-        const heard = played + Math.max(0, audio.currentTime - playedAt) * audio.sampleRate;
+        const heard = heardFrames + Math.max(0, audio.currentTime - playedAt) * audio.sampleRate;
         return Math.max(0, page.audio.sent - heard) / audio.sampleRate;
     }
 
@@ -179,9 +271,16 @@
 
     let wallBase = 0, machineBase = 0;
 
+    function resync() {
+        wallBase = performance.now();
+        machineBase = orv._orv_machine_seconds();
+    }
+
+    // At other speeds than the show's own, the sound is muted and the wall clock leads.
     function behind() {
-        if (output) return queuedSeconds() < AudioLead;
-        const target = machineBase + (performance.now() - wallBase) / 1000;
+        const speed = orv._orv_speed_exponent();
+        if (output && speed === 0) return queuedSeconds() < AudioLead;
+        const target = machineBase + Math.pow(2, speed) * (performance.now() - wallBase) / 1000;
         const now = orv._orv_machine_seconds();
         if (target - now > MaxWallLag) {
             wallBase = performance.now();
@@ -191,7 +290,8 @@
     }
 
     function tick() {
-        for (let i = 0; i < MaxFramesPerTick && running && behind(); ++i) {
+        const paused = orv._orv_paused() !== 0;
+        for (let i = 0; i < MaxFramesPerTick && running && !paused && behind(); ++i) {
             step();
             if (output) sendSound();
         }
@@ -205,7 +305,7 @@
         page.ended = true;
         if (audio) audio.close();
         audio = output = null;
-        played = playedAt = 0;
+        heardFrames = playedAt = 0;
         page.audio.sent = 0;
         bar.hidden = true;
         startScreen.hidden = false;
@@ -227,8 +327,7 @@
                 ended();
                 return;
             }
-            wallBase = performance.now();
-            machineBase = orv._orv_machine_seconds();
+            resync();
             requestAnimationFrame(tick);
         }).catch((error) => {
             page.error = String(error);
@@ -278,6 +377,7 @@
         const finish = () => {
             page.captures = orv._orv_captured_count();
             if (page.captures) draw(orv._orv_captured(page.captures - 1));
+            showTime();
             page.done = true;
         };
         if (!startShow(card, listen ? ListenRate : 0)) return;

@@ -164,3 +164,58 @@ test('no sound runs by the wall clock; the CRT blend is chosen on the start scre
     assert.match(await page.evaluate("document.getElementById('status').textContent"),
                  /thank you for watching/);
 });
+
+// A key press as the browser's keyboard sends it.
+function pressKey(page, key, code, keyCode) {
+    return page.send('Input.dispatchKeyEvent',
+                     { type: 'keyDown', key, code, windowsVirtualKeyCode: keyCode });
+}
+
+test('the window\'s keys pause and seek the page to the frames the native program shows there',
+     async (t) => {
+    const page = await browser.newPage();
+    await page.goto(`${base}?deterministic&sound=gus&at=20`);
+    await page.waitFor('orvPage.done || orvPage.error', 240000);
+    assert.equal(await page.evaluate('orvPage.error'), null);
+    // Each key, and where the show should then stand against where it stood.
+    const keys = [
+        { key: ' ', code: 'Space', keyCode: 32, moves: (s, before) => s > before && s < before + 0.1 },
+        { key: 'ArrowRight', code: 'ArrowRight', keyCode: 39,
+          moves: (s, before) => Math.abs(s - before - 10) < 0.05 },
+        { key: 'PageDown', code: 'PageDown', keyCode: 34, moves: (s, before) => s > before },
+        // Back past the segment start just reached: replayed from a kept moment.
+        { key: 'ArrowLeft', code: 'ArrowLeft', keyCode: 37,
+          moves: (s, before) => Math.abs(before - s - 10) < 0.05 },
+        { key: '.', code: 'Period', keyCode: 190, moves: (s, before) => s > before && s < before + 0.1 },
+    ];
+    const stops = [];
+    let before = await page.evaluate('orvPage.pictureSeconds');
+    for (const { key, code, keyCode, moves } of keys) {
+        await pressKey(page, key, code, keyCode);
+        const seconds = await page.evaluate('orvPage.pictureSeconds');
+        assert.ok(moves(seconds, before), `${code}: from ${before} s to ${seconds} s`);
+        stops.push({ code, seconds, rgb: await canvasRgb(page) });
+        before = seconds;
+    }
+    t.diagnostic(stops.map((stop) => `${stop.code} ${stop.seconds} s`).join(', '));
+    assert.equal(await page.evaluate('document.getElementById("time").textContent'),
+                 `0:${before.toFixed(1).padStart(4, '0')}`);
+
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'orv-web-keys-'));
+    t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
+    const times = stops.map((stop) => stop.seconds);
+    execFileSync(orv, ['--headless', '--deterministic', '--sound', 'gus', '--screenshot-dir', dir,
+                       '--screenshot-at', times.map((s) => s.toFixed(6)).join(','),
+                       '--seconds', String(Math.max(...times) + 0.1)]);
+    // The names hold the time zero-padded: their order is the order of the times.
+    const shots = fs.readdirSync(dir).filter((name) => name.endsWith('.png')).sort();
+    const byTime = [...stops].sort((a, b) => a.seconds - b.seconds);
+    assert.equal(shots.length, byTime.length);
+    for (const [index, stop] of byTime.entries()) {
+        const native = decodePng(fs.readFileSync(path.join(dir, shots[index])));
+        const diff = differingPixels(stop.rgb, native.rgb);
+        assert.equal(diff.count, 0, `after ${stop.code} at ${stop.seconds} s: ${diff.count} ` +
+                                    `pixels differ, the first at ${JSON.stringify(diff.first)}`);
+        assert.ok(new Set(stop.rgb).size > 16, `${stop.seconds} s: the picture is flat`);
+    }
+});
