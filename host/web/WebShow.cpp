@@ -36,7 +36,6 @@ struct WebRun {
     std::unique_ptr<Machine> machine;
     std::unique_ptr<WebAudio> audio;
     std::unique_ptr<TimedRetraces> capture;
-    // Segment starts only: a browser tab's heap cannot hold a moment every couple of seconds.
     std::unique_ptr<Seeker> seeker;
     std::vector<uint64_t> captureAt;            // microseconds of show time
     std::vector<std::vector<uint8_t>> captured; // the retrace images taken at captureAt
@@ -53,6 +52,11 @@ struct WebRun {
 };
 
 WebRun run;
+
+// Moments kept for seeking: segment starts only. Each takes a few megabytes, so the window's
+// every two seconds would take the tab's heap past half a gigabyte; from a segment start a seek
+// replays at most one segment, about half a second here.
+constexpr uint32_t WebKeepEveryTicks = 0;
 
 std::string MenuKeys(WebCard card) {
     const SoundBlasterConfig blaster{};
@@ -196,7 +200,7 @@ EMSCRIPTEN_KEEPALIVE bool orv_start(int card, int audioRate) {
         run.status = exit.status;
     }
     if (run.ended) return false;
-    run.seeker = std::make_unique<Seeker>(machine, 0);
+    run.seeker = std::make_unique<Seeker>(machine, WebKeepEveryTicks);
     run.seeker->OnSeenRetrace(TakeRetrace);
     return true;
 }

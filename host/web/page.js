@@ -138,6 +138,8 @@
         for (let line = 0; orv._orv_help_keys(line); ++line) {
             const keys = document.createElement('dt');
             keys.textContent = orv.UTF8ToString(orv._orv_help_keys(line));
+            // The browser keeps F12 for itself; the page has no screenshot key.
+            if (keys.textContent === 'F12') continue;
             const action = document.createElement('dd');
             action.textContent = orv.UTF8ToString(orv._orv_help_action(line));
             helpBox.append(keys, action);
@@ -362,6 +364,7 @@
         // The pictures at the moments asked for; showCapture(i) puts one on the canvas.
         page.captures = 0;
         page.showCapture = (index) => draw(orv._orv_captured(index));
+        page.heapBytes = () => orv.HEAPU8.length;
         const sound = { frames: 0, sumSquares: 0, peak: 0 };
         const measure = () => {
             const frames = orv._orv_audio_frames();
