@@ -14,11 +14,11 @@ inline constexpr uint8_t VoiceSetVolume = 2;
 inline constexpr uint8_t VoiceStop = 4;
 
 struct ChannelFields {
-    bool enabled[MaxChannels]; // channel setting below 128
-    bool playing[MaxChannels]; // the software mixer plays this channel
-    uint8_t VoiceUpdate[MaxChannels];
-    uint8_t volume[MaxChannels];     // 0-64
-    uint8_t instrument[MaxChannels]; // 0-based
+    bool enabled[MaxChannels];        // channel setting below 128
+    bool playing[MaxChannels];        // the software mixer plays this channel
+    uint8_t VoiceUpdate[MaxChannels]; // NOLINT(readability-identifier-naming): its bits' own name
+    uint8_t volume[MaxChannels];      // 0-64
+    uint8_t instrument[MaxChannels];  // 0-based
     // Whole bytes into the sample. It may lie past the end: an instrument named without a note
     // keeps it, and so does a note delay; the mixer settles the loop or the end before reading.
     uint32_t position[MaxChannels];

@@ -28,22 +28,22 @@ std::vector<uint8_t> ReadFile(const char* name) {
 class ResourceFileTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        file_ = new std::vector<uint8_t>(ReadFile(orv::ResourceFileName));
-        reports_ = new std::vector<pictures::PictureReport>;
-        fresh_ = new std::vector<uint8_t>(pictures::BuildResourceFile(reports_));
+        File = new std::vector<uint8_t>(ReadFile(orv::ResourceFileName));
+        Reports = new std::vector<pictures::PictureReport>;
+        Fresh = new std::vector<uint8_t>(pictures::BuildResourceFile(Reports));
     }
     static void TearDownTestSuite() {
-        delete file_;
-        delete reports_;
-        delete fresh_;
+        delete File;
+        delete Reports;
+        delete Fresh;
     }
 
     static const uint8_t* Resource(uint32_t index) {
-        return file_->data() + orv::ResourceOffsets[index];
+        return File->data() + orv::ResourceOffsets[index];
     }
     static uint32_t Size(uint32_t index) {
         const uint32_t end = index + 1 < orv::ResourceCount ? orv::ResourceOffsets[index + 1]
-                                                            : static_cast<uint32_t>(file_->size());
+                                                            : static_cast<uint32_t>(File->size());
         return end - orv::ResourceOffsets[index];
     }
     // One plane of a 256x256 light map as the show converts it.
@@ -54,15 +54,15 @@ class ResourceFileTest : public ::testing::Test {
         return planes;
     }
 
-    static std::vector<uint8_t>* file_;
+    static std::vector<uint8_t>* File;
     // A fresh run of the generator, with its colour report.
-    static std::vector<uint8_t>* fresh_;
-    static std::vector<pictures::PictureReport>* reports_;
+    static std::vector<uint8_t>* Fresh;
+    static std::vector<pictures::PictureReport>* Reports;
 };
 
-std::vector<uint8_t>* ResourceFileTest::file_ = nullptr;
-std::vector<uint8_t>* ResourceFileTest::fresh_ = nullptr;
-std::vector<pictures::PictureReport>* ResourceFileTest::reports_ = nullptr;
+std::vector<uint8_t>* ResourceFileTest::File = nullptr;
+std::vector<uint8_t>* ResourceFileTest::Fresh = nullptr;
+std::vector<pictures::PictureReport>* ResourceFileTest::Reports = nullptr;
 
 struct PictureCase {
     uint32_t index;
@@ -76,7 +76,7 @@ constexpr PictureCase Pictures[] = {
 };
 
 TEST_F(ResourceFileTest, HasExactlyTheLoadersLayout) {
-    ASSERT_EQ(file_->size(), orv::MinimumResourceFileSize) << "kalimbra.ns missing or resized";
+    ASSERT_EQ(File->size(), orv::MinimumResourceFileSize) << "kalimbra.ns missing or resized";
     constexpr uint32_t RawSizes[][2] = {{0, 170240}, {1, 42560}, {2, 16000}, {3, 16000},
                                         {4, 16000},  {5, 16000}, {6, 16384}, {7, 16384},
                                         {8, 16384},  {9, 16384}, {14, 65536}};
@@ -86,7 +86,7 @@ TEST_F(ResourceFileTest, HasExactlyTheLoadersLayout) {
 }
 
 TEST_F(ResourceFileTest, PicturesHaveRixHeadersAndSixBitPalettes) {
-    ASSERT_EQ(file_->size(), orv::MinimumResourceFileSize);
+    ASSERT_EQ(File->size(), orv::MinimumResourceFileSize);
     for (const PictureCase& p : Pictures) {
         const uint8_t* r = Resource(p.index);
         SCOPED_TRACE(p.index);
@@ -100,7 +100,7 @@ TEST_F(ResourceFileTest, PicturesHaveRixHeadersAndSixBitPalettes) {
 }
 
 TEST_F(ResourceFileTest, BackdropUsesOnlyColoursBelowTheOverlayEntries) {
-    ASSERT_EQ(file_->size(), orv::MinimumResourceFileSize);
+    ASSERT_EQ(File->size(), orv::MinimumResourceFileSize);
     const uint8_t* pixels = Resource(16) + orv::PicturePixelOffset;
     for (uint32_t i = 0; i < 320 * 200; ++i) ASSERT_LE(pixels[i], 190) << "pixel " << i;
 }
@@ -140,7 +140,7 @@ void ExpectTiles(const uint8_t* plane) {
 }
 
 TEST_F(ResourceFileTest, WrappingMapsTileSeamlessly) {
-    ASSERT_EQ(file_->size(), orv::MinimumResourceFileSize);
+    ASSERT_EQ(File->size(), orv::MinimumResourceFileSize);
     for (const uint32_t index : {10u, 13u, 15u, 17u, 18u}) {
         SCOPED_TRACE(index);
         const std::vector<uint8_t> planes = MapPlanes(index, 0);
@@ -158,7 +158,7 @@ TEST_F(ResourceFileTest, EdgeMeasureCatchesAMapThatDoesNotTile) {
 }
 
 TEST_F(ResourceFileTest, LightMapsLightMostOfTheirAreaWithoutWhitening) {
-    ASSERT_EQ(file_->size(), orv::MinimumResourceFileSize);
+    ASSERT_EQ(File->size(), orv::MinimumResourceFileSize);
     // Resources 10 and 13 are loaded with PlaneShift 2, the others with 3.
     const std::pair<uint32_t, uint8_t> maps[] = {{10, 2}, {13, 2}, {15, 3}, {17, 3}, {18, 3}};
     for (const auto& [index, shift] : maps) {
@@ -183,8 +183,8 @@ TEST_F(ResourceFileTest, LightMapsLightMostOfTheirAreaWithoutWhitening) {
 }
 
 TEST_F(ResourceFileTest, EveryPictureShowsItsIntendedColours) {
-    ASSERT_EQ(reports_->size(), 9u);
-    for (const pictures::PictureReport& report : *reports_) {
+    ASSERT_EQ(Reports->size(), 9u);
+    for (const pictures::PictureReport& report : *Reports) {
         SCOPED_TRACE(report.name);
         EXPECT_LE(report.error.median, 5.0);
         EXPECT_LE(report.error.p95, 12.0);
@@ -192,7 +192,7 @@ TEST_F(ResourceFileTest, EveryPictureShowsItsIntendedColours) {
 }
 
 TEST_F(ResourceFileTest, BumpLightShowsTheEngravingAtEveryBias) {
-    ASSERT_EQ(file_->size(), orv::MinimumResourceFileSize);
+    ASSERT_EQ(File->size(), orv::MinimumResourceFileSize);
     const uint8_t* p1 = Resource(0) + 42560;
     const uint8_t* p2 = p1 + 42560;
     // The scenes sweep the bias over 4..67. Without light from the map, a pixel adds
@@ -211,7 +211,7 @@ TEST_F(ResourceFileTest, BumpLightShowsTheEngravingAtEveryBias) {
 }
 
 TEST_F(ResourceFileTest, TilesMixTransparentGroundWithVisibleInk) {
-    ASSERT_EQ(file_->size(), orv::MinimumResourceFileSize);
+    ASSERT_EQ(File->size(), orv::MinimumResourceFileSize);
     for (uint32_t index = 2; index <= 5; ++index) {
         const uint8_t* tile = Resource(index);
         int ink = 0;
@@ -222,7 +222,7 @@ TEST_F(ResourceFileTest, TilesMixTransparentGroundWithVisibleInk) {
 }
 
 TEST_F(ResourceFileTest, GeneratorRepeatsTheSameBytes) {
-    EXPECT_TRUE(*fresh_ == *file_);
+    EXPECT_TRUE(*Fresh == *File);
 }
 
 } // namespace

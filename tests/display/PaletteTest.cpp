@@ -140,12 +140,12 @@ class TickInsideUpload : public PortDevice {
     uint32_t after_;
 };
 
-uint32_t writesAtTick = 0;
-TickInsideUpload* spy = nullptr;
+uint32_t WritesAtTick = 0;
+TickInsideUpload* Spy = nullptr;
 
 // A tick of segment 1: the faded ramps, from the clock interrupt.
 void RampTick() {
-    writesAtTick = spy->writes;
+    WritesAtTick = Spy->writes;
     PortOut8(0x20, 0x20);
     UploadRampPalette();
 }
@@ -156,9 +156,9 @@ TEST_F(DisplayTest, AClockTickInsideAMainLoopUploadWaitsForItsEnd) {
     EnableInterrupts();
     FadeLevel = 0;
     TickInsideUpload tick(*m.machine, 2); // after the first entry's red and green
-    spy = &tick;
+    Spy = &tick;
     UploadSepiaRamp();
-    EXPECT_EQ(writesAtTick, 192u) << "the tick ran after the upload";
+    EXPECT_EQ(WritesAtTick, 192u) << "the tick ran after the upload";
     EXPECT_EQ(DacEntries(192, 64), std::vector<uint8_t>(SepiaRamp.begin(), SepiaRamp.end()));
     EXPECT_EQ(DacEntries(0, 192), std::vector<uint8_t>(RampPalette.begin(), RampPalette.end()));
 }
@@ -169,10 +169,10 @@ TEST_F(DisplayTest, AnUnguardedUploadWouldBeCorruptedByTheSameTick) {
     UnmaskIrq(0);
     EnableInterrupts();
     TickInsideUpload tick(*m.machine, 2);
-    spy = &tick;
+    Spy = &tick;
     PortOut8(0x3C8, 192);
     for (uint8_t c : SepiaRamp) PortOut8(0x3C9, c);
-    EXPECT_EQ(writesAtTick, 2u);
+    EXPECT_EQ(WritesAtTick, 2u);
     EXPECT_NE(DacEntries(192, 64), std::vector<uint8_t>(SepiaRamp.begin(), SepiaRamp.end()));
 }
 
@@ -183,7 +183,7 @@ TEST_F(DisplayTest, ATickInsideTheSwingLeavesTheRestOfItInPlace) {
     UnmaskIrq(0);
     EnableInterrupts();
     TickInsideUpload tick(*m.machine, 50);
-    spy = &tick;
+    Spy = &tick;
     CycleOverlayPalette();
     EXPECT_EQ(DacEntries(192, 32), std::vector<uint8_t>(OverlayRampB.begin(), OverlayRampB.end()));
     EXPECT_EQ(DacEntries(224, 32), std::vector<uint8_t>(OverlayRampA.begin(), OverlayRampA.end()));

@@ -244,17 +244,17 @@ TEST_F(Gf1Test, CardMemoryPokeAndPeekCrossBankBoundaries) {
 
 // ---- Timer 1 ------------------------------------------------------------------------------------
 
-std::vector<uint64_t> irqTimes;
-bool acknowledge = true;
-uint32_t voiceStartsInHandler = 0;
+std::vector<uint64_t> IrqTimes;
+bool Acknowledge = true;
+uint32_t VoiceStartsInHandler = 0;
 
 void TimerHandler() {
-    irqTimes.push_back(Machine::Current().scheduler.Now());
-    if (acknowledge && (PortIn8(Base + 0x006) & 4)) {
+    IrqTimes.push_back(Machine::Current().scheduler.Now());
+    if (Acknowledge && (PortIn8(Base + 0x006) & 4)) {
         Write8(0x45, 0);
         Write8(0x45, 4);
     }
-    if (voiceStartsInHandler && irqTimes.size() == voiceStartsInHandler) {
+    if (VoiceStartsInHandler && IrqTimes.size() == VoiceStartsInHandler) {
         PortOut8(Base + 0x102, 1);
         Write8(0x00, 0x08);
     }
@@ -266,9 +266,9 @@ class Gf1TimerTest : public Gf1Test {
   protected:
     void SetUp() override {
         Gf1Test::SetUp();
-        irqTimes.clear();
-        acknowledge = true;
-        voiceStartsInHandler = 0;
+        IrqTimes.clear();
+        Acknowledge = true;
+        VoiceStartsInHandler = 0;
         SetIrqHandler(11, TimerHandler);
         UnmaskIrq(11);
         EnableInterrupts();
@@ -288,11 +288,11 @@ class Gf1TimerTest : public Gf1Test {
 TEST_F(Gf1TimerTest, InterruptsComeAtTheFrameOfEachOverflowWithoutDrift) {
     StartTimer(130); // 126 steps of 80 us: 10.08 ms
     m->AdvanceTo(timerStart + 20 * PitHz);
-    ASSERT_EQ(irqTimes.size(), 1984u); // 20 s / 10.08 ms
+    ASSERT_EQ(IrqTimes.size(), 1984u); // 20 s / 10.08 ms
     double framePeriod = 16.0 * PitHz / Gf1::VoiceSlotsPerSecond;
-    for (size_t k = 1; k <= irqTimes.size(); k += 97) {
+    for (size_t k = 1; k <= IrqTimes.size(); k += 97) {
         double exact = timerStart + k * 126 * 80e-6 * PitHz;
-        double at = static_cast<double>(irqTimes[k - 1]);
+        double at = static_cast<double>(IrqTimes[k - 1]);
         EXPECT_LE(at, exact + 1) << "interrupt " << k;
         EXPECT_GT(at, exact - framePeriod - 1) << "interrupt " << k;
     }
@@ -300,28 +300,28 @@ TEST_F(Gf1TimerTest, InterruptsComeAtTheFrameOfEachOverflowWithoutDrift) {
 }
 
 TEST_F(Gf1TimerTest, UnacknowledgedTimerRaisesNoFurtherEdgesAndResetStopsIt) {
-    acknowledge = false;
+    Acknowledge = false;
     StartTimer(255); // 80 us
     m->AdvanceTo(timerStart + PitHz / 100);
-    EXPECT_EQ(irqTimes.size(), 1u);
+    EXPECT_EQ(IrqTimes.size(), 1u);
     EXPECT_EQ(PortIn8(Base + 0x006) & 4, 4) << "status holds the overflow";
     Write8(0x45, 0);
     EXPECT_EQ(PortIn8(Base + 0x006) & 4, 0);
     Write8(0x45, 4);
     m->AdvanceTo(timerStart + 2 * PitHz / 100);
-    EXPECT_EQ(irqTimes.size(), 2u) << "the next overflow after the acknowledge";
+    EXPECT_EQ(IrqTimes.size(), 2u) << "the next overflow after the Acknowledge";
     Write8(0x45, 0);
     Write8(0x4C, 0);
     Write8(0x4C, 7);
     Write8(0x45, 4);
     m->AdvanceTo(timerStart + 3 * PitHz / 100);
-    EXPECT_EQ(irqTimes.size(), 2u) << "reset stops the timer";
+    EXPECT_EQ(IrqTimes.size(), 2u) << "reset stops the timer";
 }
 
 TEST_F(Gf1TimerTest, VoiceStartedInTheHandlerSoundsFromTheOverflowFrame) {
     for (uint32_t i = 0; i < 256; ++i) Poke(i, 64);
     StartVoice(1, 0, 0, 255, 1024, 0x08 | 0x03); // programmed but stopped
-    voiceStartsInHandler = 3;
+    VoiceStartsInHandler = 3;
     StartTimer(256 - 7); // 560 us
     m->AdvanceTo(timerStart + PitHz / 100);
     m->gf1.CatchUp();
@@ -329,7 +329,7 @@ TEST_F(Gf1TimerTest, VoiceStartedInTheHandlerSoundsFromTheOverflowFrame) {
     while (first < capture.Frames() && capture.Left(first) == 0) ++first;
     // The third overflow, 1680 us after the start, falls in frame floor(0.00168 x 38587.5) = 64.
     EXPECT_EQ(first, 64u);
-    EXPECT_EQ(irqTimes[2], FrameStart(64));
+    EXPECT_EQ(IrqTimes[2], FrameStart(64));
 }
 
 } // namespace

@@ -7,17 +7,17 @@
 namespace orv {
 namespace {
 
-int calls[16];
+int Calls[16];
 template <int Irq>
 void CountingHandler() {
-    ++calls[Irq];
+    ++Calls[Irq];
     if (Irq >= 8) PortOut8(0xA0, 0x20);
     PortOut8(0x20, 0x20);
 }
 
 class InterruptTest : public ::testing::Test {
   protected:
-    void SetUp() override { std::fill(std::begin(calls), std::end(calls), 0); }
+    void SetUp() override { std::fill(std::begin(Calls), std::end(Calls), 0); }
     test::TestMachine m;
 };
 
@@ -25,15 +25,15 @@ TEST_F(InterruptTest, HandlerRunsOnlyWhenUnmaskedAndEnabled) {
     SetIrqHandler(7, CountingHandler<7>);
     m->pic.Raise(7);
     Poll(); // masked by the BIOS and interrupts off
-    EXPECT_EQ(calls[7], 0);
+    EXPECT_EQ(Calls[7], 0);
     UnmaskIrq(7);
-    EXPECT_EQ(calls[7], 0) << "interrupts are still disabled";
+    EXPECT_EQ(Calls[7], 0) << "interrupts are still disabled";
     EnableInterrupts();
-    EXPECT_EQ(calls[7], 1);
+    EXPECT_EQ(Calls[7], 1);
     MaskIrq(7);
     m->pic.Raise(7);
     Poll();
-    EXPECT_EQ(calls[7], 1);
+    EXPECT_EQ(Calls[7], 1);
 }
 
 TEST_F(InterruptTest, SlaveIrqNeedsEndOfInterruptOnBothControllers) {
@@ -44,7 +44,7 @@ TEST_F(InterruptTest, SlaveIrqNeedsEndOfInterruptOnBothControllers) {
     Poll();
     m->pic.Raise(11);
     Poll();
-    EXPECT_EQ(calls[11], 2);
+    EXPECT_EQ(Calls[11], 2);
     EXPECT_EQ(m->pic.InService(), 0);
 }
 
@@ -100,12 +100,12 @@ TEST_F(InterruptTest, TimerRateFollowsDivisor) {
         PortOut8(0x40, c.low);
         PortOut8(0x40, c.high);
         EXPECT_EQ(m->pit.Period(), c.period);
-        calls[0] = 0;
+        Calls[0] = 0;
         uint64_t start = m->scheduler.Now();
         m->AdvanceTo(start + 100ull * c.period);
-        EXPECT_EQ(calls[0], 100);
+        EXPECT_EQ(Calls[0], 100);
         m->AdvanceTo(start + 100ull * c.period + c.period - 1);
-        EXPECT_EQ(calls[0], 100);
+        EXPECT_EQ(Calls[0], 100);
     }
 }
 

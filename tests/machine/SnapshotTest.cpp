@@ -22,8 +22,8 @@ constexpr uint8_t BlasterIrq = 7;
 
 // What the handlers did, in order, with the cycle at which they ran. Kept by the test, outside
 // the machine: each run after a restore records its own.
-std::vector<std::pair<uint64_t, int>> events;
-uint32_t ringPhysical = 0;
+std::vector<std::pair<uint64_t, int>> Events;
+uint32_t RingPhysical = 0;
 
 void GusRegister8(uint8_t reg, uint8_t value) {
     PortOut8(Gus + 0x103, reg);
@@ -40,7 +40,7 @@ uint16_t GusRead16(uint8_t reg) {
 
 // State lives in the machine only: the DAC, the voice's frequency, the DMA ring.
 void TimerTick() {
-    events.emplace_back(Machine::Current().scheduler.Now(), 0);
+    Events.emplace_back(Machine::Current().scheduler.Now(), 0);
     PortOut8(0x3C7, 5);
     const uint8_t red = PortIn8(0x3C9);
     PortOut8(0x3C8, 5);
@@ -48,7 +48,7 @@ void TimerTick() {
     PortOut8(0x20, 0x20);
 }
 void GusTimer() {
-    events.emplace_back(Machine::Current().scheduler.Now(), 1);
+    Events.emplace_back(Machine::Current().scheduler.Now(), 1);
     GusRegister8(0x45, 0); // acknowledge
     GusRegister8(0x45, 4);
     PortOut8(Gus + 0x102, 0);
@@ -57,9 +57,9 @@ void GusTimer() {
     PortOut8(0x20, 0x20);
 }
 void BlasterBlockEnd() {
-    events.emplace_back(Machine::Current().scheduler.Now(), 2);
+    Events.emplace_back(Machine::Current().scheduler.Now(), 2);
     PortIn8(Blaster + 0xE);
-    uint8_t* ring = Machine::Current().memory.Physical(ringPhysical);
+    uint8_t* ring = Machine::Current().memory.Physical(RingPhysical);
     for (uint32_t i = 0; i < 512; ++i) ring[i] = static_cast<uint8_t>(ring[i] * 5 + 3);
     PortOut8(0x20, 0x20);
 }
@@ -69,7 +69,7 @@ struct BusyMachine {
     test::CaptureSink sink;
 
     BusyMachine() {
-        events.clear();
+        Events.clear();
         SetIrqHandler(0, TimerTick);
         SetIrqHandler(GusIrq, GusTimer);
         SetIrqHandler(BlasterIrq, BlasterBlockEnd);
@@ -114,7 +114,7 @@ struct BusyMachine {
     }
     void StartBlaster() {
         ConventionalBlock ring = AllocConventional(1024);
-        ringPhysical = ring.physical;
+        RingPhysical = ring.physical;
         for (uint32_t i = 0; i < 1024; ++i) ring.data[i] = static_cast<uint8_t>(i * 13);
         PortOut8(Blaster + 0x6, 1);
         PortOut8(Blaster + 0x6, 0);
@@ -139,7 +139,7 @@ struct BusyMachine {
         bool operator==(const Seen&) const = default;
     };
     Seen RunTo(uint64_t when) {
-        events.clear();
+        Events.clear();
         sink.samples.clear();
         m->audio = &sink;
         for (uint64_t t = m->scheduler.Now(); t < when;) {
@@ -148,8 +148,8 @@ struct BusyMachine {
             m->FrameDrawn();
         }
         m->CatchUpSound();
-        const uint8_t* ring = m->memory.Physical(ringPhysical);
-        return {events,
+        const uint8_t* ring = m->memory.Physical(RingPhysical);
+        return {Events,
                 sink.samples,
                 {m->vga.Dac(), m->vga.Dac() + 768},
                 {m->vga.Plane(1), m->vga.Plane(1) + 4000},

@@ -14,14 +14,14 @@
 namespace orv {
 namespace {
 
-std::vector<std::string> trace;
+std::vector<std::string> Trace;
 
 class ShowTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ResetShow();
-        trace.clear();
-        PresentRoutine = [] { trace.push_back("present"); };
+        Trace.clear();
+        PresentRoutine = [] { Trace.push_back("present"); };
     }
     // Runs the show to its exit and returns the status.
     int Run() {
@@ -54,7 +54,7 @@ TEST_F(ShowTest, StepsOneFrameAtATimeUntilEscapeThenShutsDown) {
     StartShow();
     for (int frame = 0; frame < 70; ++frame) RunShowFrame();
     EXPECT_EQ(m->FramesDrawn(), 70u);
-    EXPECT_EQ(trace.size(), 70u);
+    EXPECT_EQ(Trace.size(), 70u);
     EXPECT_EQ(ShowTime(), 29u) << "a second of show time at 70 frames a second";
     EXPECT_FALSE(ShowEnded());
     m->keyboard.Press(ScanEscape);
@@ -83,46 +83,46 @@ TEST_F(ShowTest, SwitchingToRealtimeKeepsTheClockGoingFromWhereItStands) {
 
 TEST_F(ShowTest, EscapeHeldAtStartStillDrawsOneFrame) {
     m->keyboard.Press(ScanEscape);
-    FrameRoutine = [] { trace.push_back("frame"); };
+    FrameRoutine = [] { Trace.push_back("frame"); };
     EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(trace, (std::vector<std::string>{"frame", "present"}));
+    EXPECT_EQ(Trace, (std::vector<std::string>{"frame", "present"}));
     EXPECT_NE(m.output.find("orv has played"), std::string::npos);
 }
 
 TEST_F(ShowTest, EscapePressedAndReleasedBetweenSamplesIsNotSeen) {
     FrameRoutine = [] {
-        trace.push_back("frame");
-        if (trace.size() == 1) {
+        Trace.push_back("frame");
+        if (Trace.size() == 1) {
             Machine::Current().keyboard.Press(ScanEscape);
             Machine::Current().keyboard.Release(ScanEscape);
-        } else if (trace.size() == 3) {
+        } else if (Trace.size() == 3) {
             Machine::Current().keyboard.Press(ScanEscape);
         }
     };
     EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(trace, (std::vector<std::string>{"frame", "present", "frame", "present"}));
+    EXPECT_EQ(Trace, (std::vector<std::string>{"frame", "present", "frame", "present"}));
 }
 
 TEST_F(ShowTest, ReachingTheShowsEndMidIterationFinishesTheIteration) {
     FrameRoutine = [] {
-        trace.push_back("frame");
+        Trace.push_back("frame");
         TickCount = ShowEndTick; // as if the tick arrived while drawing
     };
     PresentRoutine = [] {
-        trace.push_back("present");
+        Trace.push_back("present");
         Machine::Current().keyboard.Press(ScanEscape); // seen at this iteration's own check
     };
     EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(trace, (std::vector<std::string>{"frame", "present"}));
+    EXPECT_EQ(Trace, (std::vector<std::string>{"frame", "present"}));
 }
 
 TEST_F(ShowTest, ClosingLoopCallsTheClosingFrameOnly) {
     FrameRoutine = [] {
-        trace.push_back("frame");
+        Trace.push_back("frame");
         TickCount = ShowEndTick;
     };
     EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(trace.size(), 2u) << "after the show's end neither slot is called again";
+    EXPECT_EQ(Trace.size(), 2u) << "after the show's end neither slot is called again";
     EXPECT_GE(TickCount, ClosingEndTick);
 }
 
