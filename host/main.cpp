@@ -1,6 +1,7 @@
 // The orv program: reads the options, builds the virtual PC and runs the show on it.
 #include "host/CardCheck.h"
 #include "host/CrtFilter.h"
+#include "host/MenuAnswer.h"
 #include "host/ModuleRenderer.h"
 #include "host/Options.h"
 #include "host/OutputFile.h"
@@ -60,26 +61,6 @@ void EndAfter(orv::Machine& machine, uint64_t microseconds) {
     machine.OnFrameDrawn([&machine, lastTick] {
         if (orv::ShowTime() >= lastTick) machine.keyboard.Press(orv::ScanEscape);
     });
-}
-
-// The start-up menu's keys that --sound types: the card at the virtual card's IRQ and port.
-std::optional<std::string> MenuAnswer(const orv::HostOptions& options) {
-    const orv::SoundBlasterConfig blaster =
-        options.soundBlaster.value_or(orv::SoundBlasterConfig{});
-    switch (options.sound) {
-    case orv::SoundChoice::Ask:
-        return "";
-    case orv::SoundChoice::None:
-        return orv::MenuKeysFor(orv::NoSoundCard, 0, 0);
-    case orv::SoundChoice::UltraSound:
-        return orv::MenuKeysFor(orv::UltraSoundCard, options.ultraSound.irq,
-                                options.ultraSound.port);
-    case orv::SoundChoice::SoundBlaster:
-        return orv::MenuKeysFor(orv::SoundBlasterCard, blaster.irq, blaster.port);
-    case orv::SoundChoice::SoundBlasterPro:
-        return orv::MenuKeysFor(orv::SoundBlasterProCard, blaster.irq, blaster.port);
-    }
-    return "";
 }
 
 // Ctrl-C, SIGTERM, SIGHUP and a closed pipe end the show the way Escape does, so that a
@@ -188,7 +169,9 @@ int main(int argc, char** argv) {
 
     if (!options.renderModulePath.empty()) return RenderModule(options);
 
-    const std::optional<std::string> menuAnswer = MenuAnswer(options);
+    const std::optional<std::string> menuAnswer =
+        orv::MenuAnswer(options.sound, options.soundBlaster.value_or(orv::SoundBlasterConfig{}),
+                        options.ultraSound);
     if (!menuAnswer) {
         std::fprintf(stderr, "orv: --sound: the start-up menu offers no such IRQ and port\n");
         return 2;

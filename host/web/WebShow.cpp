@@ -4,17 +4,16 @@
 
 #include "host/Controls.h"
 #include "host/CrtFilter.h"
+#include "host/MenuAnswer.h"
 #include "host/Seeker.h"
 #include "host/TimedRetraces.h"
 #include "host/WindowLayout.h"
 #include "machine/Machine.h"
 #include "machine/VgaScanout.h"
 #include "platform/Hardware.h"
-#include "sound/SoundDriver.h"
 #include "startup/Show.h"
 #include "startup/ShowState.h"
 #include "startup/ShowTime.h"
-#include "startup/SoundSetup.h"
 #include "startup/Timeline.h"
 
 #include <emscripten/emscripten.h>
@@ -58,25 +57,14 @@ WebRun run;
 // replays at most one segment, about half a second here.
 constexpr uint32_t WebKeepEveryTicks = 0;
 
-std::string MenuKeys(WebCard card) {
-    const SoundBlasterConfig blaster{};
-    const UltraSoundSettings gus{};
-    std::optional<std::string> keys;
-    switch (card) {
-    case WebCard::None:
-        keys = MenuKeysFor(NoSoundCard, 0, 0);
-        break;
-    case WebCard::UltraSound:
-        keys = MenuKeysFor(UltraSoundCard, gus.irq, gus.port);
-        break;
-    case WebCard::SoundBlaster:
-        keys = MenuKeysFor(SoundBlasterCard, blaster.irq, blaster.port);
-        break;
-    case WebCard::SoundBlasterPro:
-        keys = MenuKeysFor(SoundBlasterProCard, blaster.irq, blaster.port);
-        break;
-    }
-    return keys.value_or("");
+// The page offers the cards in the order of WebCard; anything else is no card.
+std::string MenuKeys(int card) {
+    constexpr std::array<SoundChoice, 4> Choices{SoundChoice::None, SoundChoice::UltraSound,
+                                                 SoundChoice::SoundBlaster,
+                                                 SoundChoice::SoundBlasterPro};
+    const SoundChoice choice =
+        card >= 0 && card < static_cast<int>(Choices.size()) ? Choices[card] : SoundChoice::None;
+    return MenuAnswer(choice, SoundBlasterConfig{}, UltraSoundSettings{}).value_or("");
 }
 
 MachineConfig WebMachineConfig() {
@@ -179,7 +167,7 @@ EMSCRIPTEN_KEEPALIVE bool orv_start(int card, int audioRate) {
     run.machine = std::make_unique<Machine>(WebMachineConfig());
     Machine& machine = *run.machine;
     machine.MakeCurrent();
-    machine.dos.TypeAhead(MenuKeys(static_cast<WebCard>(card)));
+    machine.dos.TypeAhead(MenuKeys(card));
     if (card != static_cast<int>(WebCard::None) && audioRate > 0) {
         run.audio = std::make_unique<WebAudio>(static_cast<uint32_t>(audioRate));
         machine.audio = run.audio.get();
