@@ -196,15 +196,18 @@ class Bench {
                  "",
                  {},
                  "x real time (wall), goal 150"};
+        // A busy machine stretches wall time but hardly CPU time: both are shown.
+        Row showCpu{"  on its CPU time", "", "", {}, "x real time (CPU)"};
         Row showMemory{"  peak memory, headless", "", "48 MB", {}, "of the limit"};
         Row record{showSeconds_.empty() ? "whole show, recorded" : "show, recorded",
                    "",
                    "",
                    {},
                    "x real time (wall), goal 3"};
+        Row recordCpu{"  on its CPU time", "", "", {}, "x real time (CPU, every thread)"};
         Row recordMemory{"  peak memory, recording", "", "128 MB", {}, "of the limit"};
         const std::string wav = (temp_ / "show.wav").string();
-        std::vector<double> showWall, recordWall;
+        std::vector<double> showWall, recordWall, showCpuTime, recordCpuTime;
         for (int i = 0; i < runs_; ++i) {
             std::vector<std::string> showArgs = {
                 orv_, "--headless", "--deterministic", "--sound", "gus", "--wav", wav};
@@ -213,6 +216,8 @@ class Bench {
             const double seconds = WavSeconds(wav);
             if (!s.ok || seconds <= 0) break;
             show.ratios.push_back(seconds / s.wall);
+            showCpu.ratios.push_back(seconds / s.cpu);
+            showCpuTime.push_back(s.cpu);
             showMemory.ratios.push_back(s.peakMb / 48);
             showWall.push_back(s.wall);
             show.yardstick = Format("show %.1f s", seconds);
@@ -222,6 +227,8 @@ class Bench {
             const Usage r = Run(recordArgs);
             if (!r.ok) break;
             record.ratios.push_back(seconds / r.wall);
+            recordCpu.ratios.push_back(seconds / r.cpu);
+            recordCpuTime.push_back(r.cpu);
             recordMemory.ratios.push_back(r.peakMb / 128);
             recordWall.push_back(r.wall);
             record.yardstick = show.yardstick;
@@ -230,7 +237,11 @@ class Bench {
         }
         show.ours = Format("%.2f s", Median(showWall));
         record.ours = Format("%.2f s", Median(recordWall));
-        rows_.insert(rows_.end(), {show, showMemory, record, recordMemory});
+        showCpu.ours = Format("%.2f s", Median(showCpuTime));
+        recordCpu.ours = Format("%.2f s", Median(recordCpuTime));
+        showCpu.yardstick = show.yardstick;
+        recordCpu.yardstick = record.yardstick;
+        rows_.insert(rows_.end(), {show, showCpu, showMemory, record, recordCpu, recordMemory});
     }
 
     // The window at the display's rate on a virtual X server: its share of one core over 20 s.
