@@ -60,12 +60,11 @@ void DrawOverlay() {
 }
 
 void DrawOverlayOpaque() {
+    SplitIntoPlanes(OverlayLayer, LayerWidth, RowsShown, OverlayBase);
     for (uint32_t k = 0; k < 4; ++k) {
         SelectPlanes(static_cast<uint8_t>(1 << k));
-        uint8_t bytes[RowsShown][ScanlineBytes];
-        for (uint32_t q = 0; q < RowsShown; ++q)
-            PlaneBytes(OverlayLayer + q * LayerWidth, k, OverlayBase, bytes[q]);
-        VgaStoreRows(VgaWindow + PageOffset, bytes[0], ScanlineBytes, RowsShown, 2 * ScanlineBytes);
+        VgaStoreRows(VgaWindow + PageOffset, PlanarRows[k][0], ScanlineBytes, RowsShown,
+                     2 * ScanlineBytes);
     }
 }
 
