@@ -32,12 +32,14 @@ void BuildLerpTable() {
 }
 
 void CrossfadeImages() {
-    const uint8_t* a = BlendImageA;
-    const uint8_t* b = BlendImageB;
-    const uint8_t* steps = LerpTable + BlendPos;
-    for (uint32_t p = 0; p < 3 * RgbPlaneStride; ++p) {
-        RgbFrame[p] = steps[(uint32_t{a[p]} << 12) | (uint32_t{b[p]} << 6)];
-    }
+    // LerpTable's closed form: the images hold levels, and a table read per byte cannot be
+    // vectorised where the difference, product and shift of 16-bit lanes can.
+    const uint8_t* __restrict a = BlendImageA;
+    const uint8_t* __restrict b = BlendImageB;
+    uint8_t* __restrict blended = RgbFrame;
+    const int32_t weight = BlendPos + 1;
+    for (uint32_t p = 0; p < 3 * RgbPlaneStride; ++p)
+        blended[p] = static_cast<uint8_t>(a[p] + (((b[p] - a[p]) * weight) >> 6));
 }
 
 void AddQuarterImage(const uint8_t* image) {
