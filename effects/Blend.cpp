@@ -59,17 +59,19 @@ void AddQuarterImage(const uint8_t* image) {
 
 void DecayBytes(uint8_t* bytes, uint32_t count) {
     // A table read per byte cannot be vectorised, but below 64 the table is v less the number of
-    // flat levels under v, which compares and adds a whole vector of bytes at once. The buffers
-    // hold levels, so the table is only read for blocks that hold something else.
+    // flat levels under v, which compares and adds a whole vector of bytes at once; the first two
+    // flat levels, 0 and 1, take 2 from every level and stop at 0, a saturating subtraction. The
+    // buffers hold levels, so the table is only read for blocks that hold something else.
     constexpr uint32_t Block = 64;
+    static_assert(DecayFlatLevels[0] == 0 && DecayFlatLevels[1] == 1);
     static constexpr auto LevelFlats = [] {
-        std::array<int8_t, 11> flats{};
+        std::array<int8_t, 9> flats{};
         for (uint32_t f = 0; f < flats.size(); ++f)
-            flats[f] = static_cast<int8_t>(DecayFlatLevels[f]);
+            flats[f] = static_cast<int8_t>(DecayFlatLevels[f + 2]);
         return flats;
     }();
-    static_assert(DecayFlatLevels[LevelFlats.size() - 1] < 63 &&
-                  DecayFlatLevels[LevelFlats.size()] >= 63);
+    static_assert(DecayFlatLevels[LevelFlats.size() + 1] < 63 &&
+                  DecayFlatLevels[LevelFlats.size() + 2] >= 63);
     uint32_t p = 0;
     for (; p + Block <= count; p += Block) {
         uint8_t* block = bytes + p;
@@ -79,8 +81,9 @@ void DecayBytes(uint8_t* bytes, uint32_t count) {
         if (all == 0) continue;
         if (all < 64) {
             for (uint32_t k = 0; k < Block; ++k) {
-                const auto v = static_cast<int8_t>(block[k]);
-                int8_t decayed = v;
+                const uint8_t level = block[k];
+                const auto v = static_cast<int8_t>(level);
+                auto decayed = static_cast<int8_t>(level > 2 ? level - 2 : 0);
 #pragma GCC unroll 16
                 for (const int8_t flat : LevelFlats)
                     decayed = static_cast<int8_t>(decayed - (v > flat));
