@@ -16,15 +16,14 @@ constexpr uint32_t BackdropColours = 191;
 } // namespace
 
 void ShowBackdrop(const uint8_t* picture) {
+    // Colour c goes to entry c + 1: entry 0 stays the black of the border.
+    SplitIntoPlanes(picture + PicturePixelOffset, PictureWidth, RowsShown, 1);
     for (uint32_t k = 0; k < 4; ++k) {
         SelectPlanes(static_cast<uint8_t>(1 << k));
         uint32_t destination = VgaWindow + ScanlineBytes;
         for (uint32_t q = 0; q < RowsShown; ++q) {
-            uint8_t bytes[ScanlineBytes];
-            // Colour c goes to entry c + 1: entry 0 stays the black of the border.
-            PlaneBytes(picture + PicturePixelOffset + q * PictureWidth, k, 1, bytes);
-            VgaStoreSpan(destination, bytes, ScanlineBytes);
-            VgaStoreSpan(destination + PageSize, bytes, ScanlineBytes);
+            VgaStoreSpan(destination, PlanarRows[k][q], ScanlineBytes);
+            VgaStoreSpan(destination + PageSize, PlanarRows[k][q], ScanlineBytes);
             destination += 2 * ScanlineBytes;
         }
     }

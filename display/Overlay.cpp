@@ -32,40 +32,60 @@ void DecayOverlay() {
 }
 
 void DrawOverlay() {
-    // The layer is mostly empty: sixteen pixels are tested at once before their four groups are.
-    constexpr uint32_t Groups = LayerWidth / 4;
-    constexpr uint32_t GroupsTestedAtOnce = 4;
-    const uint8_t* row = OverlayLayer;
-    uint32_t destination = VgaWindow + PageOffset;
-    for (uint32_t q = 0; q < RowsShown; ++q, row += LayerWidth, destination += 2 * ScanlineBytes) {
-        for (uint32_t first = 0; first < Groups; first += GroupsTestedAtOnce) {
-            uint64_t sixteen[2];
-            std::memcpy(sixteen, row + 4 * first, sizeof sixteen);
-            if ((sixteen[0] | sixteen[1]) == 0) continue;
-            for (uint32_t g = first; g < first + GroupsTestedAtOnce; ++g) {
-                const uint8_t* group = row + 4 * g;
-                uint32_t four;
-                std::memcpy(&four, group, sizeof four);
-                if (four == 0) continue;
-                for (int x = 3; x >= 0; --x) {
-                    const uint8_t value = group[x];
-                    if (value == 0) continue;
-                    SelectPlanes(static_cast<uint8_t>(1 << x));
-                    VgaStore(destination + g, OverlayColour(value));
-                    VgaStore(destination + g + ScanlineBytes, OverlayColour(value));
+    // A plane at a time, its Map Mask set once and only if one of its pixels is lit, and each
+    // row's lit pixels stored in runs: a port write and a store per pixel cost more than drawing.
+    // The pixels land where a pass over the groups would put them, each on both of its scanlines.
+    bool lit[RowsShown];
+    bool anyLit = false;
+    for (uint32_t q = 0; q < RowsShown; ++q) {
+        uint8_t any = 0;
+        for (uint32_t x = 0; x < LayerWidth; ++x) any |= OverlayLayer[q * LayerWidth + x];
+        lit[q] = any != 0;
+        anyLit = anyLit || lit[q];
+    }
+    if (!anyLit) return;
+    SplitIntoPlanes(OverlayLayer, LayerWidth, RowsShown, OverlayBase);
+    const uint8_t transparent = OverlayColour(0);
+    uint64_t transparentWord;
+    std::memset(&transparentWord, transparent, sizeof transparentWord);
+    static_assert(ScanlineBytes % 8 == 0);
+    for (uint32_t k = 0; k < 4; ++k) {
+        bool selected = false;
+        for (uint32_t q = 0; q < RowsShown; ++q) {
+            if (!lit[q]) continue;
+            const uint8_t* colours = PlanarRows[k][q];
+            const uint32_t destination = VgaWindow + PageOffset + 2 * q * ScanlineBytes;
+            for (uint32_t g = 0; g < ScanlineBytes;) {
+                if (g % 8 == 0) {
+                    uint64_t eight;
+                    std::memcpy(&eight, colours + g, sizeof eight);
+                    if (eight == transparentWord) {
+                        g += 8;
+                        continue;
+                    }
                 }
+                if (colours[g] == transparent) {
+                    ++g;
+                    continue;
+                }
+                uint32_t end = g + 1;
+                while (end < ScanlineBytes && colours[end] != transparent) ++end;
+                if (!selected) SelectPlanes(static_cast<uint8_t>(1 << k));
+                selected = true;
+                VgaStoreSpan(destination + g, colours + g, end - g);
+                VgaStoreSpan(destination + ScanlineBytes + g, colours + g, end - g);
+                g = end;
             }
         }
     }
 }
 
 void DrawOverlayOpaque() {
+    SplitIntoPlanes(OverlayLayer, LayerWidth, RowsShown, OverlayBase);
     for (uint32_t k = 0; k < 4; ++k) {
         SelectPlanes(static_cast<uint8_t>(1 << k));
-        uint8_t bytes[RowsShown][ScanlineBytes];
-        for (uint32_t q = 0; q < RowsShown; ++q)
-            PlaneBytes(OverlayLayer + q * LayerWidth, k, OverlayBase, bytes[q]);
-        VgaStoreRows(VgaWindow + PageOffset, bytes[0], ScanlineBytes, RowsShown, 2 * ScanlineBytes);
+        VgaStoreRows(VgaWindow + PageOffset, PlanarRows[k][0], ScanlineBytes, RowsShown,
+                     2 * ScanlineBytes);
     }
 }
 

@@ -15,16 +15,14 @@ namespace {
 constexpr uint32_t RowsShown = 132;
 constexpr uint32_t PictureWidth = 320;
 
-// One channel, plane by plane, so that the Map Mask changes four times and each source byte is
-// read once. `scanline` is the row triple's scanline that shows the channel.
+// One channel, plane by plane, so that the Map Mask changes four times. `scanline` is the row
+// triple's scanline that shows the channel.
 void PresentChannel(uint8_t colourBase, uint32_t scanline, const uint8_t* channel) {
+    SplitIntoPlanes(channel, PictureWidth, RowsShown, colourBase);
     for (uint32_t k = 0; k < 4; ++k) {
         SelectPlanes(static_cast<uint8_t>(1 << k));
-        uint8_t bytes[RowsShown][ScanlineBytes];
-        for (uint32_t r = 0; r < RowsShown; ++r)
-            PlaneBytes(channel + r * PictureWidth, k, colourBase, bytes[r]);
-        VgaStoreRows(VgaWindow + PageOffset + scanline * ScanlineBytes, bytes[0], ScanlineBytes,
-                     RowsShown, 3 * ScanlineBytes);
+        VgaStoreRows(VgaWindow + PageOffset + scanline * ScanlineBytes, PlanarRows[k][0],
+                     ScanlineBytes, RowsShown, 3 * ScanlineBytes);
     }
 }
 

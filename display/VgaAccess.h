@@ -2,26 +2,21 @@
 // planes with the Sequencer Map Mask, and upload palettes through the DAC index and data ports.
 #pragma once
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
 namespace orv {
 
 inline constexpr uint32_t ScanlineBytes = 80; // per plane
 
-// The 80 bytes that one plane holds of a 320-pixel row: pixels plane, plane + 4, ..., each
-// plus `add` (modulo 256). Inline, so that the callers' loops over the planes can unroll it.
-inline void PlaneBytes(const uint8_t* row, uint32_t plane, uint8_t add, uint8_t* bytes) {
-    static_assert(std::endian::native == std::endian::little, "pixel x is byte x % 4 of a group");
-    for (uint32_t i = 0; i < ScanlineBytes; ++i) {
-        // Whole groups of four pixels are read and the plane's byte taken out, which compilers
-        // turn into vector shuffles where single bytes four apart they do not.
-        uint32_t group;
-        std::memcpy(&group, row + 4 * i, sizeof group);
-        bytes[i] = static_cast<uint8_t>((group >> (8 * plane)) + add);
-    }
-}
+// The most rows of 320 pixels that a display operation stores at once.
+inline constexpr uint32_t PlanarRowsMax = 200;
+// PlanarRows[p][r]: the 80 bytes that plane p holds of row r, pixels p, p + 4, ..., each plus an
+// addend. One buffer for every display operation, each done with it before it returns.
+extern uint8_t PlanarRows[4][PlanarRowsMax][ScanlineBytes];
+
+// Fills PlanarRows from `rows` rows of 320 pixels, `pitch` bytes apart, adding `add` (modulo 256)
+// to each pixel.
+void SplitIntoPlanes(const uint8_t* pixels, uint32_t pitch, uint32_t rows, uint8_t add);
 
 // Sequencer register 02h: later window writes reach the planes whose bits are set.
 void SelectPlanes(uint8_t mask);

@@ -32,12 +32,14 @@ void BuildLerpTable() {
 }
 
 void CrossfadeImages() {
-    const uint8_t* a = BlendImageA;
-    const uint8_t* b = BlendImageB;
-    const uint8_t* steps = LerpTable + BlendPos;
-    for (uint32_t p = 0; p < 3 * RgbPlaneStride; ++p) {
-        RgbFrame[p] = steps[(uint32_t{a[p]} << 12) | (uint32_t{b[p]} << 6)];
-    }
+    // LerpTable's closed form: the images hold levels, and a table read per byte cannot be
+    // vectorised where the difference, product and shift of 16-bit lanes can.
+    const uint8_t* __restrict a = BlendImageA;
+    const uint8_t* __restrict b = BlendImageB;
+    uint8_t* __restrict blended = RgbFrame;
+    const int32_t weight = BlendPos + 1;
+    for (uint32_t p = 0; p < 3 * RgbPlaneStride; ++p)
+        blended[p] = static_cast<uint8_t>(a[p] + (((b[p] - a[p]) * weight) >> 6));
 }
 
 void AddQuarterImage(const uint8_t* image) {
@@ -57,17 +59,19 @@ void AddQuarterImage(const uint8_t* image) {
 
 void DecayBytes(uint8_t* bytes, uint32_t count) {
     // A table read per byte cannot be vectorised, but below 64 the table is v less the number of
-    // flat levels under v, which compares and adds a whole vector of bytes at once. The buffers
-    // hold levels, so the table is only read for blocks that hold something else.
+    // flat levels under v, which compares and adds a whole vector of bytes at once; the first two
+    // flat levels, 0 and 1, take 2 from every level and stop at 0, a saturating subtraction. The
+    // buffers hold levels, so the table is only read for blocks that hold something else.
     constexpr uint32_t Block = 64;
+    static_assert(DecayFlatLevels[0] == 0 && DecayFlatLevels[1] == 1);
     static constexpr auto LevelFlats = [] {
-        std::array<int8_t, 11> flats{};
+        std::array<int8_t, 9> flats{};
         for (uint32_t f = 0; f < flats.size(); ++f)
-            flats[f] = static_cast<int8_t>(DecayFlatLevels[f]);
+            flats[f] = static_cast<int8_t>(DecayFlatLevels[f + 2]);
         return flats;
     }();
-    static_assert(DecayFlatLevels[LevelFlats.size() - 1] < 63 &&
-                  DecayFlatLevels[LevelFlats.size()] >= 63);
+    static_assert(DecayFlatLevels[LevelFlats.size() + 1] < 63 &&
+                  DecayFlatLevels[LevelFlats.size() + 2] >= 63);
     uint32_t p = 0;
     for (; p + Block <= count; p += Block) {
         uint8_t* block = bytes + p;
@@ -77,8 +81,9 @@ void DecayBytes(uint8_t* bytes, uint32_t count) {
         if (all == 0) continue;
         if (all < 64) {
             for (uint32_t k = 0; k < Block; ++k) {
-                const auto v = static_cast<int8_t>(block[k]);
-                int8_t decayed = v;
+                const uint8_t level = block[k];
+                const auto v = static_cast<int8_t>(level);
+                auto decayed = static_cast<int8_t>(level > 2 ? level - 2 : 0);
 #pragma GCC unroll 16
                 for (const int8_t flat : LevelFlats)
                     decayed = static_cast<int8_t>(decayed - (v > flat));

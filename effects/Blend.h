@@ -39,7 +39,8 @@ extern int32_t BlendPos;
 
 // Fills LerpTable by 8.8 fixed-point stepping from a towards b.
 void BuildLerpTable();
-// RgbFrame = LerpTable[BlendImageA][BlendImageB][BlendPos], plane by plane.
+// RgbFrame = LerpTable[BlendImageA][BlendImageB][BlendPos], plane by plane, for images of levels
+// 0-63 and BlendPos 0-63.
 void CrossfadeImages();
 // Adds a three-plane 320x133 image at a quarter of its level to the RgbFrame, saturating at 63.
 void AddQuarterImage(const uint8_t* image);

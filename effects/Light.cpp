@@ -1,6 +1,7 @@
 #include "effects/Light.h"
 
 #include "effects/Saturate.h"
+#include "effects/TexelWords.h"
 
 #include <algorithm>
 
@@ -13,18 +14,18 @@ uint8_t BumpBias = 241;
 namespace {
 
 constexpr uint32_t PlaneSize = 42560;
-constexpr uint32_t MapPlane = 65536;
 
 // Every variant: u from P0, v from `vPlane`, both shifted; with Bumped, the light is first
 // lowered by the bump term of P1 and P2. A row of pixels at a time: the texel indices and bumps
-// are worked out a vector at a time in the coordinates' own order, the map reads (single bytes
-// at scattered places) turn that order round into planes of light, and those are added a vector
-// at a time.
+// are worked out a vector at a time in the coordinates' own order, the map reads (one word of
+// three planes at a scattered place) turn that order round, and the planes of light are added a
+// vector at a time.
 template <bool Bumped>
 void AddLightAt(const uint8_t* coords, const uint8_t* vPlane, uint8_t shiftU, uint8_t shiftV,
                 const uint8_t* map, uint8_t* frame, uint32_t count) {
     constexpr uint32_t Block = 320;
     const uint8_t bias = BumpBias;
+    const uint32_t* texelWords = TexelWords(map);
     for (uint32_t j = 0; j < count; j += Block) {
         const uint32_t n = std::min(Block, count - j);
         // Frame positions j .. j + n - 1 read coordinates first + n - 1 down to first.
@@ -40,15 +41,14 @@ void AddLightAt(const uint8_t* coords, const uint8_t* vPlane, uint8_t shiftU, ui
                                               static_cast<uint8_t>(u[i] + shiftU));
             if constexpr (Bumped) bumps[i] = static_cast<uint8_t>(p2[i] - p1[i] + bias);
         });
-        uint8_t light[3][Block];
+        uint32_t words[Block];
         uint8_t bump[Block];
         for (uint32_t k = 0; k < n; ++k) {
-            const uint32_t texel = texels[n - 1 - k];
-            light[0][k] = map[texel];
-            light[1][k] = map[MapPlane + texel];
-            light[2][k] = map[2 * MapPlane + texel];
+            words[k] = texelWords[texels[n - 1 - k]];
             if constexpr (Bumped) bump[k] = bumps[n - 1 - k];
         }
+        uint8_t light[3][Block];
+        SplitTexelWords(words, light[0], light[1], light[2], n);
         for (uint32_t c = 0; c < 3; ++c) {
             uint8_t* levels = frame + c * PlaneSize + j;
             const uint8_t* added = light[c];

@@ -2,6 +2,7 @@
 
 #include "effects/Gather.h"
 #include "effects/Saturate.h"
+#include "effects/TexelWords.h"
 #include "geometry/Transform.h"
 #include "geometry/Trig.h"
 #include "resources/Frame.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr int32_t RowDivisor = 150;
 constexpr uint32_t Width = 320;
-constexpr uint32_t MapPlane = 65536;
 
 // Signed 32-bit division truncating toward zero; bits above 15 are dropped.
 inline int16_t Step(int32_t distance, int32_t divisor) {
@@ -80,19 +80,18 @@ void ComputeWarpSteps(int32_t width) {
     WarpRowStepV = Step(c2.y - c0.y, RowDivisor);
 }
 
-// The map reads are single bytes at scattered places; each row's are gathered into a row of
-// light, which is then added a vector at a time. One plane is walked over the whole frame before
-// the next, so that each pass reads from one 64 KB map plane.
+// The map reads are scattered; each row's are gathered a word of three planes at a time into a
+// row of light, whose planes are then added a vector at a time.
 void WarpAddRgb(const uint8_t* map) {
-    for (uint32_t c = 0; c < 3; ++c) {
-        const uint8_t* plane = map + c * MapPlane;
-        uint8_t* levels = RgbFrame + c * RgbPlaneStride;
-        WalkMap(RgbRows, [plane, levels](uint32_t p, const uint16_t* texels) {
-            uint8_t light[Width];
-            GatherBytes(plane, texels, light, Width);
-            AddSaturated(levels + p, light, Width);
-        });
-    }
+    const uint32_t* texelWords = TexelWords(map);
+    WalkMap(RgbRows, [texelWords](uint32_t p, const uint16_t* texels) {
+        uint32_t words[Width];
+        for (uint32_t k = 0; k < Width; ++k) words[k] = texelWords[texels[k]];
+        uint8_t light[3][Width];
+        SplitTexelWords(words, light[0], light[1], light[2], Width);
+        for (uint32_t c = 0; c < 3; ++c)
+            AddSaturated(RgbFrame + c * RgbPlaneStride + p, light[c], Width);
+    });
 }
 
 void WarpAddGrey(const uint8_t* map) {

@@ -69,14 +69,15 @@ void Gf1Voice::StepRamp() {
 
 void Gf1Voice::Render(const uint8_t* memory, int32_t* mix, uint32_t frames) {
     const int32_t leftWeight = 15 - (pan & 15), rightWeight = pan & 15;
-    const auto mixFrame = [&](uint32_t i) {
+    // The address and gain are passed in rather than read from the voice: the mix is of a type
+    // that may alias the voice's fields, so that every store to it would reload them.
+    const auto mixFrame = [=](uint32_t i, uint32_t position, uint32_t gain) { // position: 20.9
         // The chip interpolates between the byte at the address and the next one.
-        const uint32_t at = address >> 9;
+        const uint32_t at = position >> 9;
         const int32_t s0 = static_cast<int8_t>(memory[at]);
         const int32_t s1 = static_cast<int8_t>(memory[(at + 1) & Gf1MemoryMask]);
-        const int32_t sample = s0 * 256 + (((s1 - s0) * static_cast<int32_t>(address & 511)) >> 1);
-        const auto out =
-            static_cast<int32_t>(static_cast<int64_t>(sample) * VolumeGains[volume] >> 24);
+        const int32_t sample = s0 * 256 + (((s1 - s0) * static_cast<int32_t>(position & 511)) >> 1);
+        const auto out = static_cast<int32_t>(static_cast<int64_t>(sample) * gain >> 24);
         mix[2 * i] += out * leftWeight;
         mix[2 * i + 1] += out * rightWeight;
     };
@@ -92,14 +93,17 @@ void Gf1Voice::Render(const uint8_t* memory, int32_t* mix, uint32_t frames) {
             } else if (step > 0) {
                 straight = std::min(straight, (loopEnd - address - 1) / step);
             }
+            const uint32_t gain = VolumeGains[volume];
+            uint32_t at = address;
             for (const uint32_t end = i + straight; i < end; ++i) {
-                mixFrame(i);
-                address += step;
+                mixFrame(i, at, gain);
+                at += step;
             }
+            address = at;
             if (i == frames) return;
         }
         if (Playing()) {
-            mixFrame(i);
+            mixFrame(i, address, VolumeGains[volume]);
             StepAddress();
         }
         if (Ramping()) StepRamp();

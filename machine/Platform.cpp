@@ -87,9 +87,7 @@ void VgaStoreSpan(uint32_t address, const uint8_t* src, uint32_t count) {
 }
 void VgaStoreRows(uint32_t address, const uint8_t* src, uint32_t count, uint32_t rows,
                   uint32_t stride) {
-    Vga& vga = M().vga;
-    for (uint32_t r = 0; r < rows; ++r)
-        vga.StoreSpan(WindowOffset(address + r * stride), src + r * count, count);
+    M().vga.StoreRows(WindowOffset(address), src, count, rows, stride);
 }
 void VgaFill(uint32_t address, uint8_t value, uint32_t count) {
     M().vga.Fill(WindowOffset(address), value, count);

@@ -102,6 +102,25 @@ void Vga::StoreStrided(uint32_t offset, const uint8_t* src, uint32_t stride, uin
     }
 }
 
+void Vga::StoreRows(uint32_t offset, const uint8_t* src, uint32_t count, uint32_t rows,
+                    uint32_t stride) {
+    // The planes are apart, so a plane's rows can all be stored before the next plane's.
+    const uint8_t mask = MapMask();
+    for (size_t p = 0; p < 4; ++p) {
+        if (!(mask & (1 << p))) continue;
+        uint8_t* plane = planes_[p].data();
+        for (uint32_t r = 0; r < rows; ++r) {
+            const uint32_t at = (offset + r * stride) & (PlaneSize - 1);
+            const uint8_t* from = src + r * count;
+            if (at + count <= PlaneSize) {
+                std::memcpy(plane + at, from, count);
+            } else {
+                for (uint32_t i = 0; i < count; ++i) plane[(at + i) & (PlaneSize - 1)] = from[i];
+            }
+        }
+    }
+}
+
 void Vga::Fill(uint32_t offset, uint8_t value, uint32_t count) {
     uint8_t mask = MapMask();
     for (size_t p = 0; p < 4; ++p) {

@@ -104,6 +104,15 @@ TEST_F(BlendTest, CrossfadeEndsAndRowsAreExact) {
         const uint8_t b = BlendImageB[p];
         ASSERT_EQ(RgbFrame[p], b >= a ? a : a - 1) << p;
     }
+
+    // Every pair of levels is in the images; every step agrees with the table.
+    for (BlendPos = 0; BlendPos < 64; ++BlendPos) {
+        CrossfadeImages();
+        for (uint32_t p = 0; p < 3 * RgbPlaneStride; ++p) {
+            ASSERT_EQ(RgbFrame[p], Lerp(BlendImageA[p], BlendImageB[p], BlendPos))
+                << "step " << BlendPos << ", byte " << p;
+        }
+    }
 }
 
 TEST_F(BlendTest, QuarterImageAddsAndSaturates) {

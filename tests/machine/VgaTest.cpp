@@ -84,6 +84,23 @@ TEST(Vga, WindowWritesReachThePlanesOfTheMapMask) {
     EXPECT_EQ(m->vga.Plane(0)[1], 3) << "the window wraps within the 64 KB plane";
 }
 
+TEST(Vga, RowsGoToEveryPlaneOfTheMapMaskAndWrapWithinThePlane) {
+    test::TestMachine m;
+    UnchainedMode();
+    PortOut16(Sequencer, 0x0502); // planes 0 and 2
+    const std::array<uint8_t, 6> rows{1, 2, 3, 4, 5, 6};
+    VgaStoreRows(0xA0000 + 0xFFF0, rows.data(), 3, 2, 14); // the second row straddles the end
+    for (const int plane : {0, 2}) {
+        EXPECT_EQ(m->vga.Plane(plane)[0xFFF0], 1);
+        EXPECT_EQ(m->vga.Plane(plane)[0xFFF2], 3);
+        EXPECT_EQ(m->vga.Plane(plane)[0xFFFE], 4);
+        EXPECT_EQ(m->vga.Plane(plane)[0xFFFF], 5);
+        EXPECT_EQ(m->vga.Plane(plane)[0], 6);
+    }
+    EXPECT_EQ(m->vga.Plane(1)[0xFFF0], 0);
+    EXPECT_EQ(m->vga.Plane(3)[0], 0);
+}
+
 TEST(Vga, RetracesFollowThe70HzGridWhenEverWatchingStarts) {
     test::TestMachine m;
     m->AdvanceTo(5000);

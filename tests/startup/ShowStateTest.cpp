@@ -63,8 +63,12 @@ TEST(ShowState, ListsEveryWritableGlobalOfTheShow) {
     for (const StateRegion& region : ShowStateRegions())
         EXPECT_TRUE(listed.insert(std::string("orv::") + region.name).second)
             << region.name << " is listed twice";
-    // The list's own copy of the start, which the reset reads and never writes.
-    const std::string own = "orv::(anonymous namespace)::InitialState";
+    // The list's own copy of the start, which the reset reads and never writes; a display
+    // operation's scratch rows, filled and used up within the call; and the word copies of the
+    // light maps, checked against the maps at every use.
+    const std::set<std::string> unlisted = {
+        "orv::(anonymous namespace)::InitialState", "orv::PlanarRows",
+        "orv::(anonymous namespace)::TexelCopies", "orv::(anonymous namespace)::TexelCopyUses"};
 
     const std::vector<std::string> objects = ShowObjects();
     ASSERT_GT(objects.size(), 40u) << "the show's objects were not found";
@@ -72,12 +76,12 @@ TEST(ShowState, ListsEveryWritableGlobalOfTheShow) {
     for (const std::string& object : objects) {
         for (const std::string& name : WritableGlobals(object)) {
             ++seen;
-            if (name != own) {
+            if (!unlisted.count(name)) {
                 EXPECT_TRUE(listed.count(name)) << name << " (" << object << ") is not listed";
             }
         }
     }
-    EXPECT_EQ(seen, listed.size() + 1) << "a listed name that no show object defines";
+    EXPECT_EQ(seen, listed.size() + unlisted.size()) << "a listed name that no show object defines";
 }
 
 } // namespace
