@@ -139,6 +139,40 @@ TEST(Mp4Recorder, AFileCutOffAnywherePlaysUpToItsLastFragment) {
     std::filesystem::remove(path);
 }
 
+// The bytes of a short recording of moving pictures and a tone, encoded on the encoder's own
+// thread behind a queue of `queued` pictures or, for 0, on the caller's.
+std::string RecordedBytes(uint32_t queued) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("orv-recorder-queued-" + std::to_string(getpid()) + ".mp4");
+    std::string error;
+    auto recorder =
+        Mp4Recorder::Open({.path = path.string(), .queuedPictures = queued}, ModulePath, error);
+    EXPECT_TRUE(recorder) << error;
+    if (!recorder) return {};
+    std::vector<uint8_t> image(320 * 400 * 3);
+    std::vector<int16_t> tone(2 * 317);
+    for (int frame = 0; frame < 100; ++frame) {
+        for (size_t i = 0; i < image.size(); ++i)
+            image[i] = static_cast<uint8_t>(i / 3 % 320 + i / 960 * frame / 50 + i % 3 * 80);
+        EXPECT_TRUE(recorder->AddFrame(image.data()));
+        for (size_t i = 0; i < tone.size(); ++i)
+            tone[i] = static_cast<int16_t>(6000 * std::sin((frame * 317 + i / 2) * 0.06));
+        EXPECT_TRUE(recorder->AddAudio(tone.data(), 317, 22222));
+    }
+    EXPECT_TRUE(recorder->Finish());
+    recorder.reset();
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    return bytes;
+}
+
+TEST(Mp4Recorder, TheEncodersThreadWritesTheSameFileAsTheCallersThread) {
+    const std::string unqueued = RecordedBytes(0);
+    ASSERT_GT(unqueued.size(), 10000u);
+    for (uint32_t queued : {1u, 4u}) EXPECT_TRUE(RecordedBytes(queued) == unqueued) << queued;
+}
+
 TEST(Mp4Recorder, RefusesWhatItCannotWriteWithOneLineAndNoCrash) {
     const auto folder = std::filesystem::temp_directory_path() /
                         ("orv-recorder-folder-" + std::to_string(getpid()));
