@@ -42,7 +42,13 @@ struct Encoder {
     Resampler resampler{48000};
     std::vector<int16_t> resampled;
     std::vector<float> pending[2]; // resampled, not yet encoded
+    // A fragmented file has no edit list to hide the AAC encoder's priming samples: they play at
+    // the start of the sound track, in the place of as many of the show's first samples, which
+    // are left out, so that every sound is heard with its picture. Both tracks' timestamps then
+    // start at 0, as the fragmented muxer needs: a track that starts later or earlier has its
+    // first sample stretched.
     int64_t audioPts = 0;
+    size_t samplesToSkip = 0;
     bool headerWritten = false;
     bool finished = false;
 
@@ -98,6 +104,10 @@ struct Encoder {
             pending[0].push_back(resampled[i] / 32768.0f);
             pending[1].push_back(resampled[i + 1] / 32768.0f);
         }
+        const size_t skip = std::min(samplesToSkip, pending[0].size());
+        for (auto& channel : pending)
+            channel.erase(channel.begin(), channel.begin() + static_cast<long>(skip));
+        samplesToSkip -= skip;
     }
 
     bool AddPicture(const uint8_t* rgb) {
@@ -119,12 +129,9 @@ struct Encoder {
     bool Finish() {
         finished = true;
         bool ok = true;
-        // A silent or short sound track is padded to the length of the picture. A fragmented
-        // file has no edit list to hide the encoder's priming samples, so they count towards
-        // the sound track's length.
+        // A silent or short sound track is padded to the length of the picture.
         int64_t videoSamples = av_rescale_q(videoPts, video->time_base,
-                                            AVRational{1, static_cast<int>(settings.audioRate)}) -
-                               audio->initial_padding;
+                                            AVRational{1, static_cast<int>(settings.audioRate)});
         int64_t have = audioPts + static_cast<int64_t>(pending[0].size());
         if (have < videoSamples) {
             pending[0].resize(pending[0].size() + static_cast<size_t>(videoSamples - have), 0.0f);
@@ -162,7 +169,10 @@ AVCodecContext* OpenVideo(const Mp4Settings& s, uint32_t width, uint32_t height,
     c->gop_size = 140;   // a key frame every two seconds keeps seeking quick
     if (globalHeader) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     // Alternating red, green and blue scanlines are fine detail: a low CRF keeps them apart.
-    av_opt_set(c->priv_data, "preset", "veryfast", 0);
+    // The fastest preset, which at this CRF also keeps every picture closer to the show than the
+    // slower ones do (no deblocking to smear the pixels' edges, more bits): it takes half the
+    // encoding time for a file about two and a half times as large.
+    av_opt_set(c->priv_data, "preset", "ultrafast", 0);
     av_opt_set(c->priv_data, "crf", "17", 0);
     if (avcodec_open2(c, codec, nullptr) < 0) avcodec_free_context(&c);
     return c;
@@ -246,6 +256,8 @@ std::unique_ptr<Encoder> OpenEncoder(const Mp4Settings& settings, std::string& e
     r.audioFrame->sample_rate = static_cast<int>(settings.audioRate);
     r.audioFrame->ch_layout = AV_CHANNEL_LAYOUT_STEREO;
     r.audioFrame->nb_samples = r.audio->frame_size;
+    r.audioPts = r.audio->initial_padding;
+    r.samplesToSkip = static_cast<size_t>(r.audio->initial_padding);
     if (av_frame_get_buffer(r.videoFrame, 0) < 0 || av_frame_get_buffer(r.audioFrame, 0) < 0) {
         error = "out of memory";
         return nullptr;
