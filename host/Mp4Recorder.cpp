@@ -11,8 +11,14 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <condition_variable>
+#include <csignal>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <pthread.h>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -36,7 +42,13 @@ struct Encoder {
     Resampler resampler{48000};
     std::vector<int16_t> resampled;
     std::vector<float> pending[2]; // resampled, not yet encoded
+    // A fragmented file has no edit list to hide the AAC encoder's priming samples: they play at
+    // the start of the sound track, in the place of as many of the show's first samples, which
+    // are left out, so that every sound is heard with its picture. Both tracks' timestamps then
+    // start at 0, as the fragmented muxer needs: a track that starts later or earlier has its
+    // first sample stretched.
     int64_t audioPts = 0;
+    size_t samplesToSkip = 0;
     bool headerWritten = false;
     bool finished = false;
 
@@ -92,17 +104,34 @@ struct Encoder {
             pending[0].push_back(resampled[i] / 32768.0f);
             pending[1].push_back(resampled[i + 1] / 32768.0f);
         }
+        const size_t skip = std::min(samplesToSkip, pending[0].size());
+        for (auto& channel : pending)
+            channel.erase(channel.begin(), channel.begin() + static_cast<long>(skip));
+        samplesToSkip -= skip;
+    }
+
+    bool AddPicture(const uint8_t* rgb) {
+        if (av_frame_make_writable(videoFrame) < 0) return false;
+        const AVFrame& f = *videoFrame;
+        RgbToYuv420(
+            rgb, settings.sourceWidth, settings.sourceHeight, settings.verticalFactor,
+            {{f.data[0], f.data[1], f.data[2]}, {f.linesize[0], f.linesize[1], f.linesize[2]}});
+        videoFrame->pts = videoPts++;
+        return Encode(video, videoStream, videoFrame);
+    }
+
+    bool AddSound(const int16_t* interleaved, uint32_t frames, uint32_t rate) {
+        if (frames == 0) return true;
+        Resample(interleaved, frames, rate);
+        return EncodePendingAudio(false);
     }
 
     bool Finish() {
         finished = true;
         bool ok = true;
-        // A silent or short sound track is padded to the length of the picture. A fragmented
-        // file has no edit list to hide the encoder's priming samples, so they count towards
-        // the sound track's length.
+        // A silent or short sound track is padded to the length of the picture.
         int64_t videoSamples = av_rescale_q(videoPts, video->time_base,
-                                            AVRational{1, static_cast<int>(settings.audioRate)}) -
-                               audio->initial_padding;
+                                            AVRational{1, static_cast<int>(settings.audioRate)});
         int64_t have = audioPts + static_cast<int64_t>(pending[0].size());
         if (have < videoSamples) {
             pending[0].resize(pending[0].size() + static_cast<size_t>(videoSamples - have), 0.0f);
@@ -140,7 +169,10 @@ AVCodecContext* OpenVideo(const Mp4Settings& s, uint32_t width, uint32_t height,
     c->gop_size = 140;   // a key frame every two seconds keeps seeking quick
     if (globalHeader) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     // Alternating red, green and blue scanlines are fine detail: a low CRF keeps them apart.
-    av_opt_set(c->priv_data, "preset", "veryfast", 0);
+    // The fastest preset, which at this CRF also keeps every picture closer to the show than the
+    // slower ones do (no deblocking to smear the pixels' edges, more bits): it takes half the
+    // encoding time for a file about two and a half times as large.
+    av_opt_set(c->priv_data, "preset", "ultrafast", 0);
     av_opt_set(c->priv_data, "crf", "17", 0);
     if (avcodec_open2(c, codec, nullptr) < 0) avcodec_free_context(&c);
     return c;
@@ -224,6 +256,8 @@ std::unique_ptr<Encoder> OpenEncoder(const Mp4Settings& settings, std::string& e
     r.audioFrame->sample_rate = static_cast<int>(settings.audioRate);
     r.audioFrame->ch_layout = AV_CHANNEL_LAYOUT_STEREO;
     r.audioFrame->nb_samples = r.audio->frame_size;
+    r.audioPts = r.audio->initial_padding;
+    r.samplesToSkip = static_cast<size_t>(r.audio->initial_padding);
     if (av_frame_get_buffer(r.videoFrame, 0) < 0 || av_frame_get_buffer(r.audioFrame, 0) < 0) {
         error = "out of memory";
         return nullptr;
@@ -231,34 +265,141 @@ std::unique_ptr<Encoder> OpenEncoder(const Mp4Settings& settings, std::string& e
     return impl;
 }
 
+// What the show hands the encoder: a picture, or sound at a rate.
+struct Job {
+    std::vector<uint8_t> picture;
+    std::vector<int16_t> sound;
+    uint32_t frames = 0, rate = 0;
+};
+
+// The encoder works on a thread of its own, behind a short queue, so that the show computes the
+// next pictures while the last ones are converted, encoded and written: on two processors that
+// nearly halves a recording's time. The queue holds a few pictures, a few megabytes at most; a
+// show that runs ahead waits for room. The encoder sees the same calls in the same order as it
+// would on the show's thread, so the file is the same byte for byte; the thread blocks every
+// signal, which the program's own thread keeps handling as before.
+class EncoderThread {
+  public:
+    EncoderThread(Encoder& encoder, uint32_t capacity) : encoder_(encoder), capacity_(capacity) {
+        sigset_t all, previous;
+        sigfillset(&all);
+        pthread_sigmask(SIG_SETMASK, &all, &previous);
+        thread_ = std::thread([this] { Run(); });
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    }
+    ~EncoderThread() { Stop(); }
+
+    // An empty job to fill, its buffers reused from one already encoded.
+    Job Take() {
+        std::lock_guard lock(mutex_);
+        if (spare_.empty()) return {};
+        Job job = std::move(spare_.back());
+        spare_.pop_back();
+        return job;
+    }
+    // Queues `job`, waiting for room; false once the encoder has failed, so that a failure shows
+    // a few pictures after it happened rather than never.
+    bool Put(Job job) {
+        std::unique_lock lock(mutex_);
+        if (stopping_) return false;
+        const bool picture = !job.picture.empty();
+        room_.wait(lock, [this, picture] { return !picture || pictures_ < capacity_; });
+        if (picture) ++pictures_;
+        jobs_.push_back(std::move(job));
+        work_.notify_one();
+        return ok_;
+    }
+    // Encodes everything queued and ends the thread; false when any of it failed.
+    bool Stop() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+            work_.notify_one();
+        }
+        if (thread_.joinable()) thread_.join();
+        return ok_;
+    }
+
+  private:
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            work_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            if (jobs_.empty()) return;
+            Job job = std::move(jobs_.front());
+            jobs_.pop_front();
+            if (!job.picture.empty()) {
+                --pictures_;
+                room_.notify_one();
+            }
+            const bool ok = ok_;
+            lock.unlock();
+            // After a failure the rest is passed over: the file cannot be whole any more.
+            const bool done = ok && (job.picture.empty()
+                                         ? encoder_.AddSound(job.sound.data(), job.frames, job.rate)
+                                         : encoder_.AddPicture(job.picture.data()));
+            lock.lock();
+            ok_ = ok_ && done;
+            spare_.push_back(std::move(job));
+        }
+    }
+
+    Encoder& encoder_;
+    const uint32_t capacity_;
+    std::mutex mutex_;
+    std::condition_variable work_, room_;
+    std::deque<Job> jobs_;
+    uint32_t pictures_ = 0; // of the jobs queued
+    std::vector<Job> spare_;
+    bool stopping_ = false;
+    bool ok_ = true;
+    std::thread thread_;
+};
+
 class FfmpegRecorder final : public Mp4Recorder {
   public:
-    explicit FfmpegRecorder(std::unique_ptr<Encoder> encoder) : r_(std::move(encoder)) {}
+    explicit FfmpegRecorder(std::unique_ptr<Encoder> encoder)
+        : r_(std::move(encoder)),
+          thread_(r_->settings.queuedPictures
+                      ? std::make_unique<EncoderThread>(*r_, r_->settings.queuedPictures)
+                      : nullptr) {}
+    // The thread ends before the encoder it feeds finishes the file.
+    ~FfmpegRecorder() override { thread_.reset(); }
 
     uint32_t Width() const override { return r_->width; }
     uint32_t Height() const override { return r_->height; }
     bool AddFrame(const uint8_t* rgb) override;
     bool AddAudio(const int16_t* interleaved, uint32_t frames, uint32_t rate) override;
-    bool Finish() override { return r_->finished || r_->Finish(); }
+    bool Finish() override;
 
   private:
     std::unique_ptr<Encoder> r_;
+    std::unique_ptr<EncoderThread> thread_;
 };
 
 bool FfmpegRecorder::AddFrame(const uint8_t* rgb) {
-    Encoder& r = *r_;
-    if (av_frame_make_writable(r.videoFrame) < 0) return false;
-    const AVFrame& f = *r.videoFrame;
-    RgbToYuv420(rgb, r.settings.sourceWidth, r.settings.sourceHeight, r.settings.verticalFactor,
-                {{f.data[0], f.data[1], f.data[2]}, {f.linesize[0], f.linesize[1], f.linesize[2]}});
-    r.videoFrame->pts = r.videoPts++;
-    return r.Encode(r.video, r.videoStream, r.videoFrame);
+    if (!thread_) return r_->AddPicture(rgb);
+    Job job = thread_->Take();
+    const Mp4Settings& s = r_->settings;
+    job.picture.assign(rgb, rgb + std::size_t{s.sourceWidth} * s.sourceHeight * 3);
+    return thread_->Put(std::move(job));
 }
 
 bool FfmpegRecorder::AddAudio(const int16_t* interleaved, uint32_t frames, uint32_t rate) {
+    if (!thread_) return r_->AddSound(interleaved, frames, rate);
     if (frames == 0) return true;
-    r_->Resample(interleaved, frames, rate);
-    return r_->EncodePendingAudio(false);
+    Job job = thread_->Take();
+    job.picture.clear();
+    job.sound.assign(interleaved, interleaved + std::size_t{frames} * 2);
+    job.frames = frames;
+    job.rate = rate;
+    return thread_->Put(std::move(job));
+}
+
+bool FfmpegRecorder::Finish() {
+    if (r_->finished) return true;
+    const bool queued = !thread_ || thread_->Stop();
+    return r_->Finish() && queued;
 }
 
 } // namespace

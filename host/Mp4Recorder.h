@@ -28,6 +28,8 @@ struct Mp4Settings {
     uint32_t rateNumerator = RetraceTiming::RateNumerator;
     uint32_t rateDenominator = RetraceTiming::RateDenominator;
     uint32_t audioRate = 48000;
+    // Pictures waiting for the encoder's own thread; 0 encodes on the caller's thread instead.
+    uint32_t queuedPictures = 4;
 };
 
 class Mp4Recorder {

@@ -48,6 +48,31 @@ TEST(YuvPicture, KnownColoursAtTheLimitedRange) {
     }
 }
 
+TEST(YuvPicture, EveryColourIsWithinAStepOfTheStandardsFormula) {
+    // A sweep of the colour cube, one colour a pixel, against BT.601 in floating point: the
+    // integer sums must neither overflow nor drift.
+    const uint32_t levels = 52, width = levels * levels, height = levels; // steps of 5
+    std::vector<uint8_t> rgb;
+    for (uint32_t r = 0; r < levels; ++r)
+        for (uint32_t g = 0; g < levels; ++g)
+            for (uint32_t b = 0; b < levels; ++b)
+                rgb.insert(rgb.end(), {static_cast<uint8_t>(5 * r), static_cast<uint8_t>(5 * g),
+                                       static_cast<uint8_t>(5 * b)});
+    Planes out(width * 2, height * 2);
+    RgbToYuv420(rgb.data(), width, height, 2, out.View());
+    for (uint32_t i = 0; i < width * height; ++i) {
+        const double r = rgb[3 * i], g = rgb[3 * i + 1], b = rgb[3 * i + 2];
+        const double y = 16 + (65.481 * r + 128.553 * g + 24.966 * b) / 255;
+        const double u = 128 + (-37.797 * r - 74.203 * g + 112.0 * b) / 255;
+        const double v = 128 + (112.0 * r - 93.786 * g - 18.214 * b) / 255;
+        const uint32_t x = i % width, row = i / width;
+        ASSERT_NEAR(out.y[(2 * row + 1) * out.width + 2 * x + 1], y, 1.0)
+            << r << "," << g << "," << b;
+        ASSERT_NEAR(out.u[row * out.width / 2 + x], u, 1.0) << r << "," << g << "," << b;
+        ASSERT_NEAR(out.v[row * out.width / 2 + x], v, 1.0) << r << "," << g << "," << b;
+    }
+}
+
 TEST(YuvPicture, EvenFactorsKeepEveryPixelAndItsColour) {
     const uint32_t w = 6, h = 6;
     const auto rgb = Scanlines(w, h);
