@@ -136,7 +136,7 @@ MachineConfig QuietMachine() {
 // The script's variables after every tick, from a run of the tick handlers alone; and every
 // frame routine called once, so that their first-call set-ups lie behind every input alike.
 const std::vector<ScriptState>& Script() {
-    static const std::vector<ScriptState> states = [] {
+    static const std::vector<ScriptState> States = [] {
         Machine machine(QuietMachine());
         machine.MakeCurrent();
         LoadShowData();
@@ -152,7 +152,7 @@ const std::vector<ScriptState>& Script() {
         }
         return taken;
     }();
-    return states;
+    return States;
 }
 
 // The show as loading its own file left it, with the script's set-ups behind it: the virtual PC
