@@ -1,6 +1,7 @@
 // A hostile environment block and hostile keys at the start-up menu: whatever the bytes, settling
 // the sound card stays inside the block, ends, and leaves a card type, an IRQ and a port that the
 // drivers can use; a menu whose keys run out ends the program with a status.
+#include "fuzz/support/ReusedMachine.h"
 #include "machine/Machine.h"
 #include "sound/SoundDriver.h"
 #include "startup/SoundSetup.h"
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -33,6 +35,20 @@ bool Offered(uint8_t irq, uint16_t port) {
            std::find(PortChoices.begin(), PortChoices.end(), port) != PortChoices.end();
 }
 
+// No card and no terminal: settling the card touches neither, and the menu's keys are typed
+// ahead. One machine serves every input, put back to its start before each.
+Machine& FreshMachine() {
+    static fuzz::ReusedMachine machine([] {
+        MachineConfig config;
+        config.output = [](std::string_view) {};
+        config.keys = [] { return -1; };
+        config.soundBlaster.reset();
+        config.ultraSound.installed = false;
+        return config;
+    }());
+    return machine.Fresh();
+}
+
 } // namespace
 
 // The first byte says how many of the last bytes are keys typed at the menu; the bytes between
@@ -47,19 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadEveryNumber(text.data(), static_cast<uint32_t>(text.size()), 10);
     ReadEveryNumber(text.data(), static_cast<uint32_t>(text.size()), 16);
 
-    MachineConfig config;
-    config.environment = {std::string(reinterpret_cast<const char*>(block), blockSize)};
-    config.output = [](std::string_view) {};
-    // Settling the card touches no card: a machine without them is quicker to build.
-    config.soundBlaster.reset();
-    config.ultraSound.installed = false;
-    const std::string keys(reinterpret_cast<const char*>(block + blockSize), keyCount);
-    size_t next = 0;
-    config.keys = [&]() -> int {
-        return next < keys.size() ? static_cast<uint8_t>(keys[next++]) : -1;
-    };
-    Machine machine(config);
-    machine.MakeCurrent();
+    Machine& machine = FreshMachine();
+    machine.dos.SetEnvironment(machine.memory,
+                               {std::string(reinterpret_cast<const char*>(block), blockSize)});
+    const std::string_view keys(reinterpret_cast<const char*>(block + blockSize), keyCount);
+    machine.dos.TypeAhead(keys);
+    const auto keysRead = [&] { return keys.size() - machine.dos.Save().size(); };
     SoundCard = SoundBlasterCard;
     CardIrq = 7;
     CardPort = 0x220;
@@ -70,12 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ChooseSoundCard();
     } catch (const ExitRequest& exit) {
         // Only a menu that runs out of keys ends the program here.
-        if (exit.status == 0 || named || next < keys.size()) __builtin_trap();
+        if (exit.status == 0 || named || keysRead() < keys.size()) __builtin_trap();
         return 0;
     }
     // With ULTRASND the card is taken without a key; without it the menu read at least one.
-    if (named && (SoundCard != UltraSoundCard || next != 0)) __builtin_trap();
-    if (!named && next == 0) __builtin_trap();
+    if (named && (SoundCard != UltraSoundCard || keysRead() != 0)) __builtin_trap();
+    if (!named && keysRead() == 0) __builtin_trap();
     if (SoundCard > NoSoundCard || CardIrq > 15) __builtin_trap();
     if (!named && SoundCard != NoSoundCard && !Offered(CardIrq, CardPort)) __builtin_trap();
     return 0;

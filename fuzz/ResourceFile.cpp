@@ -5,6 +5,11 @@
 // The input's first HeaderBytes bytes (zeros where it is shorter) choose what is drawn and with
 // which variables; after them come patches, each a 3-byte offset (little-endian, taken modulo the
 // file's length), a count byte and that many bytes (fewer where the input ends).
+//
+// The file is read once: every input starts from the virtual PC and the show as loading the
+// show's own file left them, writes its patches into the file's image in memory and converts
+// again the resources they reach, which is what loading the patched file would give, since the
+// reading itself does not look at the bytes.
 #include "resources/ResourceFile.h"
 #include "display/Fade.h"
 #include "display/Palette.h"
@@ -25,16 +30,14 @@
 #include "scenes/ShadeMapScenes.h"
 #include "startup/Clock.h"
 #include "startup/ShowData.h"
+#include "startup/ShowState.h"
 #include "startup/Timeline.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace {
@@ -126,59 +129,14 @@ MachineConfig QuietMachine() {
     config.keys = [] { return -1; };
     config.soundBlaster.reset();
     config.ultraSound.installed = false;
+    config.fileFallbacks = {{ResourceFileName, ORV_RESOURCE_FILE}};
     return config;
-}
-
-// The show's resource file as the build made it, and the copy in the working folder that the
-// show reads and the patches are written into (and taken out of again after each input).
-struct ResourceFiles {
-    std::vector<uint8_t> pristine;
-    std::FILE* working = nullptr;
-
-    void Write(size_t offset, const uint8_t* bytes, size_t count) {
-        std::fseek(working, static_cast<long>(offset), SEEK_SET);
-        std::fwrite(bytes, 1, count, working);
-    }
-};
-
-ResourceFiles& Files() {
-    static ResourceFiles files = [] {
-        ResourceFiles made;
-        std::ifstream source(ORV_RESOURCE_FILE, std::ios::binary);
-        made.pristine.assign(std::istreambuf_iterator<char>(source), {});
-        if (made.pristine.size() < MinimumResourceFileSize) __builtin_trap();
-        std::ofstream(ResourceFileName, std::ios::binary)
-            .write(reinterpret_cast<const char*>(made.pristine.data()),
-                   static_cast<std::streamsize>(made.pristine.size()));
-        made.working = std::fopen(ResourceFileName, "r+b");
-        if (made.working == nullptr) __builtin_trap();
-        return made;
-    }();
-    return files;
-}
-
-struct Patch {
-    size_t offset;
-    const uint8_t* bytes;
-    size_t count;
-};
-
-std::vector<Patch> ReadPatches(const uint8_t* data, size_t size, size_t fileSize) {
-    std::vector<Patch> patches;
-    for (size_t at = HeaderBytes; at + 4 <= size;) {
-        const size_t offset = (data[at] | data[at + 1] << 8 | data[at + 2] << 16) % fileSize;
-        const size_t count = std::min<size_t>({data[at + 3], size - at - 4, fileSize - offset});
-        patches.push_back({offset, data + at + 4, count});
-        at += 4 + count;
-    }
-    return patches;
 }
 
 // The script's variables after every tick, from a run of the tick handlers alone; and every
 // frame routine called once, so that their first-call set-ups lie behind every input alike.
 const std::vector<ScriptState>& Script() {
-    static const std::vector<ScriptState> states = [] {
-        Files();
+    static const std::vector<ScriptState> States = [] {
         Machine machine(QuietMachine());
         machine.MakeCurrent();
         LoadShowData();
@@ -194,11 +152,66 @@ const std::vector<ScriptState>& Script() {
         }
         return taken;
     }();
-    return states;
+    return States;
 }
 
-bool AllLevels(const uint8_t* begin, size_t count) {
-    return std::all_of(begin, begin + count, [](uint8_t level) { return level <= 63; });
+// The show as loading its own file left it, with the script's set-ups behind it: the virtual PC
+// and every global of the show, put back before each input, and the file's length.
+struct LoadedShow {
+    LoadedShow()
+        : machine(QuietMachine(),
+                  [](Machine& built) {
+                      Script(); // on a machine of its own
+                      built.MakeCurrent();
+                      LoadShowData();
+                      std::memset(RgbFrame, 0, RgbFrameSize);
+                      std::memset(OverlayLayer, 0, OverlaySize);
+                  }),
+          show(SaveShowState()), fileSize(static_cast<uint32_t>(LightMapA - ResourceImage)) {}
+
+    fuzz::ReusedMachine machine;
+    ShowSnapshot show;
+    uint32_t fileSize;
+};
+
+LoadedShow& Loaded() {
+    static LoadedShow loaded;
+    return loaded;
+}
+
+// Writes the input's patches over the file's image; returns the resources they reach.
+std::bitset<ResourceCount> ApplyPatches(const uint8_t* data, size_t size, uint32_t fileSize) {
+    std::bitset<ResourceCount> reached;
+    for (size_t at = HeaderBytes; at + 4 <= size;) {
+        const uint32_t offset = (data[at] | data[at + 1] << 8 | data[at + 2] << 16) % fileSize;
+        const uint32_t count = std::min<uint32_t>(
+            {data[at + 3], static_cast<uint32_t>(size - at - 4), fileSize - offset});
+        std::memcpy(ResourceImage + offset, data + at + 4, count);
+        for (uint32_t entry = 0; entry < ResourceCount && count != 0; ++entry) {
+            const uint32_t begin = ResourceOffsets[entry];
+            const uint32_t end = entry + 1 < ResourceCount ? ResourceOffsets[entry + 1] : fileSize;
+            if (offset < end && offset + count > begin) reached.set(entry);
+        }
+        at += 4 + count;
+    }
+    return reached;
+}
+
+// The harness's own checks are kept out of the coverage the fuzzer steers by, and out of the
+// sanitizers' sight: they read whole buffers as the show lays them out, megabytes an input.
+__attribute__((no_sanitize("address", "undefined", "coverage"))) bool
+AllLevels(const uint8_t* begin, size_t count) {
+    // A level above 63 has bit 6 or 7 set.
+    constexpr uint64_t HighBits = 0xC0C0C0C0C0C0C0C0;
+    uint64_t bits = 0;
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, begin + i, 8);
+        bits |= word;
+    }
+    for (; i < count; ++i) bits |= begin[i];
+    return (bits & HighBits) == 0;
 }
 
 void CheckLevels() {
@@ -299,34 +312,22 @@ void Draw(const uint8_t* header) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // The show reads its file by name from the current directory.
-    const auto folder = std::filesystem::temp_directory_path() / "orv-fuzz-resources";
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
-    Script();
+    Loaded();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint8_t header[HeaderBytes] = {};
     std::memcpy(header, data, std::min(size, HeaderBytes));
-    ResourceFiles& files = Files();
-    const std::vector<Patch> patches = ReadPatches(data, size, files.pristine.size());
-    for (const Patch& p : patches) files.Write(p.offset, p.bytes, p.count);
-    std::fflush(files.working);
-
-    {
-        static fuzz::ReusedMachine machine(QuietMachine());
-        machine.Fresh();
-        LoadShowData();
-        std::memset(RgbFrame, 0, RgbFrameSize);
-        std::memset(OverlayLayer, 0, OverlaySize);
-        CheckLevels();
-        Draw(header);
-        CheckLevels();
+    LoadedShow& loaded = Loaded();
+    loaded.machine.Fresh();
+    RestoreShowState(loaded.show);
+    const std::bitset<ResourceCount> reached = ApplyPatches(data, size, loaded.fileSize);
+    for (uint32_t entry = 0; entry < ResourceCount; ++entry) {
+        if (reached[entry]) ConvertResource(entry);
     }
-
-    for (const Patch& p : patches) files.Write(p.offset, files.pristine.data() + p.offset, p.count);
-    std::fflush(files.working);
+    CheckLevels();
+    Draw(header);
+    CheckLevels();
     return 0;
 }

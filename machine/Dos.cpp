@@ -12,19 +12,23 @@ constexpr char ProgramPath[] = "C:\\ORV.EXE";
 
 Dos::Dos(Memory& memory, const std::vector<std::string>& environment, Output output, KeySource keys)
     : output_(std::move(output)), keys_(std::move(keys)) {
+    psp_ = memory.AllocConventional(PspSize);
+    psp_.data[0] = 0xCD; // INT 20h, as every PSP begins
+    psp_.data[1] = 0x20;
+    SetEnvironment(memory, environment);
+}
+
+void Dos::SetEnvironment(Memory& memory, const std::vector<std::string>& environment) {
     // Block layout as DOS leaves it: the strings, an empty one, a count word and the program path.
     std::string block;
     for (const std::string& entry : environment) block.append(entry).push_back('\0');
     block.push_back('\0');
     block.append("\x01\x00", 2).append(ProgramPath).push_back('\0');
 
-    psp_ = memory.AllocConventional(PspSize);
-    environment_ = memory.AllocConventional(static_cast<uint32_t>(block.size()));
-    std::memcpy(environment_.data, block.data(), block.size());
-    psp_.data[0] = 0xCD; // INT 20h, as every PSP begins
-    psp_.data[1] = 0x20;
-    psp_.data[PspEnvironmentWord] = static_cast<uint8_t>(environment_.segment);
-    psp_.data[PspEnvironmentWord + 1] = static_cast<uint8_t>(environment_.segment >> 8);
+    const ConventionalBlock placed = memory.AllocConventional(static_cast<uint32_t>(block.size()));
+    std::memcpy(placed.data, block.data(), block.size());
+    psp_.data[PspEnvironmentWord] = static_cast<uint8_t>(placed.segment);
+    psp_.data[PspEnvironmentWord + 1] = static_cast<uint8_t>(placed.segment >> 8);
 }
 
 void Dos::PrintString(const char* text) {

@@ -28,6 +28,9 @@ class Dos {
     void TypeAhead(std::string_view keys) { typed_.insert(typed_.end(), keys.begin(), keys.end()); }
 
     uint16_t PspWord(uint16_t offset) const;
+    // Lays out a new environment block holding `environment` and points the PSP at it, as a
+    // program started with that environment would find it. The old block stays where it was.
+    void SetEnvironment(Memory& memory, const std::vector<std::string>& environment);
 
     // The keys typed ahead and not yet read.
     using Snapshot = std::deque<char>;
@@ -39,7 +42,6 @@ class Dos {
     KeySource keys_;
     std::deque<char> typed_;
     ConventionalBlock psp_;
-    ConventionalBlock environment_;
 };
 
 } // namespace orv

@@ -35,6 +35,7 @@ Gf1::Gf1(const UltraSoundSettings& settings, PortBus& bus, Scheduler& scheduler,
     : scheduler_(scheduler), raiseIrq_(std::move(raiseIrq)), output_(std::move(output)),
       base_(settings.port), mix_(2 * ChunkFrames), out_(2 * ChunkFrames) {
     if (!settings.installed) return;
+    memory_.resize(Gf1MemorySize);
     for (uint16_t offset : {GusPort::MixControl, GusPort::IrqStatus, GusPort::TimerControl,
                             GusPort::TimerData, GusPort::VoiceSelect, GusPort::RegisterSelect,
                             GusPort::DataLow, GusPort::DataHigh, GusPort::MemoryData})

@@ -35,7 +35,7 @@ struct UltraSoundSettings {
 
 // What a snapshot of the card holds: card memory, voices, registers, frame clock and timer.
 struct Gf1State {
-    std::vector<uint8_t> memory_ = std::vector<uint8_t>(Gf1MemorySize);
+    std::vector<uint8_t> memory_; // Gf1MemorySize bytes on a card that is installed
     std::array<Gf1Voice, 32> voices_{};
     uint8_t voiceSelect_ = 0;
     uint8_t registerSelect_ = 0;

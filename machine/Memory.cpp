@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <new>
 
 namespace orv {
@@ -21,7 +22,17 @@ Memory::Memory(uint64_t extendedLimit)
 
 uint8_t* Memory::AllocExtended(uint32_t bytes) {
     if (extendedUsed_ + bytes > extendedLimit_) return nullptr;
-    ZeroedBytes block = AllocZeroed(bytes);
+    ZeroedBytes block;
+    const auto spare = std::find(spareSizes_.begin(), spareSizes_.end(), bytes);
+    if (spare != spareSizes_.end()) {
+        const auto at = spare - spareSizes_.begin();
+        block = std::move(spare_[at]);
+        spare_.erase(spare_.begin() + at);
+        spareSizes_.erase(spare);
+        std::fill_n(block.get(), bytes, 0);
+    } else {
+        block = AllocZeroed(bytes);
+    }
     if (!block) return nullptr;
     extendedUsed_ += bytes;
     extended_.push_back(std::move(block));
@@ -52,6 +63,9 @@ Memory::Snapshot Memory::Save() const {
 void Memory::Release(const Snapshot& snapshot) {
     const size_t extendedBlocks = snapshot.extended.size();
     if (extended_.size() > extendedBlocks) {
+        std::move(extended_.begin() + extendedBlocks, extended_.end(), std::back_inserter(spare_));
+        spareSizes_.insert(spareSizes_.end(), extendedSizes_.begin() + extendedBlocks,
+                           extendedSizes_.end());
         extended_.resize(extendedBlocks);
         extendedSizes_.resize(extendedBlocks);
         extendedUsed_ = snapshot.extendedUsed;

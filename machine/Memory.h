@@ -49,7 +49,9 @@ class Memory {
     void Restore(const Snapshot& snapshot);
     // Hands back every block handed out after `snapshot` was taken (pointers into them go bad,
     // and the conventional memory they held reads as zero again): with Restore, the memory is
-    // as it was, what was handed out included, however often it is done.
+    // as it was, what was handed out included, however often it is done. The extended blocks
+    // are kept and handed out again, zeroed, for requests of their size: a machine put back
+    // thousands of times a second then maps no new memory for them.
     void Release(const Snapshot& snapshot);
 
   private:
@@ -60,6 +62,8 @@ class Memory {
     uint64_t extendedUsed_ = 0;
     std::vector<ZeroedBytes> extended_;
     std::vector<uint32_t> extendedSizes_;
+    std::vector<ZeroedBytes> spare_; // handed back by Release
+    std::vector<uint32_t> spareSizes_;
     ZeroedBytes conventional_;
     uint32_t nextFree_ = 0x10000; // below it: interrupt table, BIOS data, DOS itself
     std::vector<Block> blocks_;

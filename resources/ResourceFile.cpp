@@ -56,19 +56,36 @@ void LoadResources() {
     for (uint32_t entry = 0; entry < ResourceCount; ++entry) {
         ResourceTable[entry] = ResourceImage + ResourceOffsets[entry];
     }
+    for (uint32_t entry = 0; entry < ResourceCount; ++entry) ConvertResource(entry);
+}
 
-    PlaneShift = 2;
-    PictureToPlanes(ResourceTable[10], LightMapA, MapPlaneSize);
-    PictureToPlanes(ResourceTable[13], LightMapB, MapPlaneSize);
-    PlaneShift = 0;
-    PictureToPlanes(ResourceTable[11], BlendImageA, 320 * 133);
-    PictureToPlanes(ResourceTable[12], BlendImageB, 320 * 133);
-
-    // Left tiles use the overlay's lower colour ramp, right tiles the upper one.
-    TileToAtlas(ResourceTable[2], 0, 0);
-    TileToAtlas(ResourceTable[3], 160, 32);
-    TileToAtlas(ResourceTable[4], 100 * 320, 0);
-    TileToAtlas(ResourceTable[5], 100 * 320 + 160, 32);
+void ConvertResource(uint32_t entry) {
+    const uint8_t* resource = ResourceTable[entry];
+    switch (entry) {
+    case 2:
+    case 3:
+    case 4:
+    case 5: {
+        // Left tiles use the overlay's lower colour ramp, right tiles the upper one.
+        const uint32_t tile = entry - 2;
+        const uint32_t right = tile % 2;
+        TileToAtlas(resource, tile / 2 * TileHeight * 320 + right * TileWidth,
+                    static_cast<uint8_t>(right * 32));
+        return;
+    }
+    case 10:
+    case 13:
+        PlaneShift = 2;
+        PictureToPlanes(resource, entry == 10 ? LightMapA : LightMapB, MapPlaneSize);
+        PlaneShift = 0;
+        return;
+    case 11:
+    case 12:
+        PictureToPlanes(resource, entry == 11 ? BlendImageA : BlendImageB, 320 * 133);
+        return;
+    default:
+        return;
+    }
 }
 
 } // namespace orv

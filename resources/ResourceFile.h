@@ -24,5 +24,9 @@ extern std::array<const uint8_t*, ResourceCount> ResourceTable;
 // Reads the resource file, lays out the work buffers behind it and converts the light maps, blend
 // images and tiles. A missing or short file ends the program with a message.
 void LoadResources();
+// Makes again, from the bytes of resource `entry` in the ResourceImage, what LoadResources made
+// of it: a light map, a blend image or a tile of the TileAtlas. The other resources are used as
+// they lie in the file, and nothing is done for them.
+void ConvertResource(uint32_t entry);
 
 } // namespace orv

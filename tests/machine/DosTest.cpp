@@ -48,6 +48,21 @@ TEST(Dos, EnvironmentBlockIsReachedThroughThePsp) {
     EXPECT_EQ(ConventionalSegment(0xFFFF).data, nullptr);
 }
 
+TEST(Dos, AReplacedEnvironmentIsTheOneThePspNames) {
+    MachineConfig config;
+    config.environment = {"ULTRASND=240,1,1,11,11"};
+    test::TestMachine m(config);
+    const SegmentView before = ConventionalSegment(PspWord(0x2C));
+    m->dos.SetEnvironment(m->memory, {"A=1", "B=22"});
+
+    const SegmentView env = ConventionalSegment(PspWord(0x2C));
+    ASSERT_NE(env.data, nullptr);
+    EXPECT_NE(env.data, before.data);
+    const std::string block(reinterpret_cast<const char*>(env.data), env.size);
+    EXPECT_EQ(block.substr(0, 23), std::string("A=1\0B=22\0\0\x01\0C:\\ORV.EXE\0", 23));
+    EXPECT_LE(env.size, 32u) << "the view ends with the new block";
+}
+
 TEST(Memory, BlocksAreZeroedDisjointAndBounded) {
     MachineConfig config;
     config.extendedLimit = 1000;

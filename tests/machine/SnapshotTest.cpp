@@ -214,11 +214,14 @@ TEST(MemorySnapshot, ReleaseHandsBackWhatWasHandedOutAfterIt) {
     for (int round = 0; round < 50; ++round) {
         memory.Restore(snapshot);
         memory.Release(snapshot);
-        ASSERT_NE(memory.AllocExtended(2 << 20), nullptr) << "round " << round;
+        uint8_t* extended = memory.AllocExtended(2 << 20);
+        ASSERT_NE(extended, nullptr) << "round " << round;
         const ConventionalBlock block = memory.AllocConventional(4096);
         ASSERT_EQ(block.physical, first.physical) << "round " << round;
         EXPECT_EQ(block.data[100], 0) << "the last round's bytes read back";
+        EXPECT_EQ(extended[(2 << 20) - 1], 0) << "the last round's bytes read back";
         block.data[100] = 0xAB;
+        extended[(2 << 20) - 1] = 0xCD;
     }
     EXPECT_EQ(memory.AllocExtended(2 << 20), nullptr) << "the limit still holds";
 }
