@@ -32,9 +32,14 @@ void Interleave(const uint8_t* __restrict map, uint32_t* __restrict words) {
 } // namespace
 
 const uint32_t* TexelWords(const uint8_t* map) {
-    auto copy = std::ranges::find(TexelCopies, map, &TexelCopy::source);
-    if (copy == TexelCopies.end())
-        copy = std::ranges::min_element(TexelCopies, {}, &TexelCopy::lastUse);
+    // Plain iterator algorithms: the web build's C++ library has no range versions of them.
+    auto copy = std::find_if(TexelCopies.begin(), TexelCopies.end(),
+                             [map](const TexelCopy& c) { return c.source == map; });
+    if (copy == TexelCopies.end()) {
+        copy = std::min_element(
+            TexelCopies.begin(), TexelCopies.end(),
+            [](const TexelCopy& a, const TexelCopy& b) { return a.lastUse < b.lastUse; });
+    }
     copy->lastUse = ++TexelCopyUses;
     if (copy->source != map || std::memcmp(copy->planes.data(), map, LightMapSize) != 0) {
         copy->source = map;
