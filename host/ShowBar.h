@@ -17,6 +17,7 @@ struct BarState {
     bool paused = false;
     bool help = false;
     uint8_t card = 0; // the card type given to the sound driver
+    bool operator==(const BarState&) const = default;
 };
 
 inline constexpr int BarWidth = 320;

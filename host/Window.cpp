@@ -75,6 +75,10 @@ void Window::Retrace() {
     const auto start = std::chrono::steady_clock::now();
     if (start < nextPresent_) return;
     const uint8_t* image = machine_.vga.RetraceImage();
+    if (AlreadyShown(image, nullptr)) {
+        HandleEvents();
+        return;
+    }
     if (!filtered_.empty()) {
         std::memcpy(filtered_.data(), image, ScreenBytes);
         ApplyCrtFilter(filtered_.data());
@@ -95,7 +99,7 @@ void Window::Show(const uint8_t* rgb, const BarState* bar) {
     else
         bar_.reset();
     const auto start = std::chrono::steady_clock::now();
-    if (start >= nextPresent_) {
+    if (start >= nextPresent_ && !AlreadyShown(rgb, bar)) {
         if (!filtered_.empty()) {
             std::memcpy(filtered_.data(), rgb, ScreenBytes);
             ApplyCrtFilter(filtered_.data());
@@ -111,6 +115,16 @@ void Window::Show(const uint8_t* rgb, const BarState* bar) {
 
 std::vector<WindowInput> Window::TakeInputs() {
     return std::exchange(inputs_, {});
+}
+
+bool Window::AlreadyShown(const uint8_t* rgb, const BarState* bar) {
+    const std::optional<BarState> barNow = bar ? std::optional(*bar) : std::nullopt;
+    if (!stale_ && barNow == shownBar_ && std::memcmp(shown_.data(), rgb, ScreenBytes) == 0)
+        return true;
+    shown_.assign(rgb, rgb + ScreenBytes);
+    shownBar_ = barNow;
+    stale_ = false;
+    return false;
 }
 
 void Window::Present(const uint8_t* rgb, const BarState* bar) {
@@ -197,7 +211,9 @@ void Window::HandleEvents() {
     }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) {
+        if (event.type == SDL_WINDOWEVENT) {
+            stale_ = true;
+        } else if (event.type == SDL_QUIT) {
             machine_.keyboard.Press(ScanEscape);
             inputs_.push_back({Control::None, std::nullopt, true});
         } else if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {

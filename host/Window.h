@@ -67,6 +67,8 @@ class Window {
   private:
     Window(Machine& machine, const WindowSettings& settings);
     void Retrace();
+    // Whether the screen already shows `rgb` with `bar`; remembers them as shown when not.
+    bool AlreadyShown(const uint8_t* rgb, const BarState* bar);
     void Present(const uint8_t* rgb, const BarState* bar);
     void DrawBarOver(const BarState& bar, int width, int height);
     void HandleEvents();
@@ -81,6 +83,12 @@ class Window {
     SDL_Texture* barTexture_ = nullptr;
     int barTextureHeight_ = 0;
     std::vector<uint8_t> filtered_;
+    // What the screen shows, so that a picture that has not changed is not drawn again: most
+    // retraces repeat the last one, and drawing costs far more than comparing. The window
+    // system marks the screen stale when it has lost or resized what was drawn.
+    std::vector<uint8_t> shown_;
+    std::optional<BarState> shownBar_;
+    bool stale_ = true;
     std::chrono::steady_clock::time_point nextPresent_{};
     // Escape's release waits until the show has looked at the key at least once.
     bool escapeReleasePending_ = false;
