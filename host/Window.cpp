@@ -21,6 +21,34 @@ namespace {
 // Retraces closer together than this (a machine running faster than real time) are not shown:
 // no monitor would show them.
 constexpr auto MinPresentInterval = std::chrono::milliseconds(4);
+
+// Whether the renderer draws through OpenGL that a CPU emulates (Mesa's llvmpipe and softpipe:
+// a display without a GPU, such as a virtual X server).
+bool DrawsThroughSoftwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    constexpr unsigned GlRenderer = 0x1F01; // GL_RENDERER
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* name = getString ? reinterpret_cast<const char*>(getString(GlRenderer)) : nullptr;
+    return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") ||
+                    std::strstr(name, "Software Rasterizer"));
+}
+
+// The GPU's renderer where there is one. Emulated OpenGL scales the picture on every core at
+// several times the cost of SDL's own scaling into the X server's shared memory, so there the
+// software renderer draws instead, unless the user has chosen a renderer.
+SDL_Renderer* CreateRenderer(SDL_Window* window) {
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!renderer || SDL_GetHint(SDL_HINT_RENDER_DRIVER) ||
+        std::strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0 || !DrawsThroughSoftwareGl(renderer))
+        return renderer;
+    SDL_DestroyRenderer(renderer);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return renderer ? renderer : SDL_CreateRenderer(window, -1, 0);
+}
 } // namespace
 
 std::unique_ptr<Window> Window::Open(Machine& machine, const WindowSettings& settings,
@@ -53,7 +81,7 @@ Window::Window(Machine& machine, const WindowSettings& settings)
     if (settings.fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     // Nearest-pixel scaling keeps every scanline sharp; no vsync, so presenting never waits.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    renderer_ = CreateRenderer(window_);
     if (!renderer_) return;
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
                                  ScreenWidth, ScreenHeight);
