@@ -89,6 +89,10 @@ void VgaStoreRows(uint32_t address, const uint8_t* src, uint32_t count, uint32_t
                   uint32_t stride) {
     M().vga.StoreRows(WindowOffset(address), src, count, rows, stride);
 }
+void VgaStoreRowsExcept(uint32_t address, const uint8_t* src, uint32_t count, uint32_t rows,
+                        uint32_t stride, uint8_t skip) {
+    M().vga.StoreRowsExcept(WindowOffset(address), src, count, rows, stride, skip);
+}
 void VgaFill(uint32_t address, uint8_t value, uint32_t count) {
     M().vga.Fill(WindowOffset(address), value, count);
 }

@@ -121,6 +121,28 @@ void Vga::StoreRows(uint32_t offset, const uint8_t* src, uint32_t count, uint32_
     }
 }
 
+void Vga::StoreRowsExcept(uint32_t offset, const uint8_t* src, uint32_t count, uint32_t rows,
+                          uint32_t stride, uint8_t skip) {
+    // Every byte of a row is rewritten, the skipped ones with what they held: a select a vector
+    // at a time, where storing only the others would branch on every byte.
+    const uint8_t mask = MapMask();
+    for (size_t p = 0; p < 4; ++p) {
+        if (!(mask & (1 << p))) continue;
+        uint8_t* plane = planes_[p].data();
+        for (uint32_t r = 0; r < rows; ++r) {
+            const uint32_t at = (offset + r * stride) & (PlaneSize - 1);
+            const uint8_t* from = src + r * count;
+            if (at + count <= PlaneSize) {
+                uint8_t* to = plane + at;
+                for (uint32_t i = 0; i < count; ++i) to[i] = from[i] != skip ? from[i] : to[i];
+            } else {
+                for (uint32_t i = 0; i < count; ++i)
+                    if (from[i] != skip) plane[(at + i) & (PlaneSize - 1)] = from[i];
+            }
+        }
+    }
+}
+
 void Vga::Fill(uint32_t offset, uint8_t value, uint32_t count) {
     uint8_t mask = MapMask();
     for (size_t p = 0; p < 4; ++p) {

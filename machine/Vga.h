@@ -74,6 +74,9 @@ class Vga : public PortDevice, private VgaState {
     // `rows` spans of `count` bytes, one after another in src, at offset, offset + stride, ...
     void StoreRows(uint32_t offset, const uint8_t* src, uint32_t count, uint32_t rows,
                    uint32_t stride);
+    // As StoreRows, leaving the bytes of the planes where src holds `skip`.
+    void StoreRowsExcept(uint32_t offset, const uint8_t* src, uint32_t count, uint32_t rows,
+                         uint32_t stride, uint8_t skip);
     void Fill(uint32_t offset, uint8_t value, uint32_t count);
 
     const uint8_t* Plane(int plane) const { return planes_[static_cast<size_t>(plane)].data(); }

@@ -60,6 +60,10 @@ void VgaStoreSpan(uint32_t address, const uint8_t* src, uint32_t count);
 // rectangle of the window in one call.
 void VgaStoreRows(uint32_t address, const uint8_t* src, uint32_t count, uint32_t rows,
                   uint32_t stride);
+// As VgaStoreRows, but the bytes equal to `skip` are not stored: the window keeps what it holds
+// there, as if each of the other bytes had been stored on its own.
+void VgaStoreRowsExcept(uint32_t address, const uint8_t* src, uint32_t count, uint32_t rows,
+                        uint32_t stride, uint8_t skip);
 void VgaFill(uint32_t address, uint8_t value, uint32_t count);
 
 // ---- Interrupts -------------------------------------------------------------------------------

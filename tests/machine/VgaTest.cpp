@@ -101,6 +101,32 @@ TEST(Vga, RowsGoToEveryPlaneOfTheMapMaskAndWrapWithinThePlane) {
     EXPECT_EQ(m->vga.Plane(3)[0], 0);
 }
 
+TEST(Vga, RowsExceptASkippedByteLeaveThePlanesThereAsTheyWere) {
+    test::TestMachine m;
+    UnchainedMode();
+    PortOut16(Sequencer, 0x0F02);
+    VgaFill(0xA0000, 7, 0x10000);
+    PortOut16(Sequencer, 0x0902); // planes 0 and 3
+    // 20 bytes a row, so that a vector's worth and a remainder are both stored; 0 is skipped.
+    std::array<uint8_t, 40> rows{};
+    for (uint32_t i = 0; i < rows.size(); ++i) rows[i] = i % 3 ? static_cast<uint8_t>(i) : 0;
+    VgaStoreRowsExcept(0xA0000 + 100, rows.data(), 20, 2, 30, 0);
+    VgaStoreRowsExcept(0xA0000 + 0xFFF8, rows.data(), 20, 1, 0, 0); // wraps to the start
+    for (const int plane : {0, 3}) {
+        for (uint32_t i = 0; i < rows.size(); ++i) {
+            const uint32_t at = 100 + i / 20 * 30 + i % 20;
+            EXPECT_EQ(m->vga.Plane(plane)[at], rows[i] ? rows[i] : 7) << "byte " << i;
+        }
+        EXPECT_EQ(m->vga.Plane(plane)[120], 7) << "between the rows";
+        EXPECT_EQ(m->vga.Plane(plane)[0xFFF8], 7);
+        EXPECT_EQ(m->vga.Plane(plane)[0xFFF9], 1);
+        EXPECT_EQ(m->vga.Plane(plane)[11], 19);
+        EXPECT_EQ(m->vga.Plane(plane)[12], 7) << "past the row";
+    }
+    EXPECT_EQ(m->vga.Plane(1)[101], 7);
+    EXPECT_EQ(m->vga.Plane(2)[0xFFF9], 7);
+}
+
 TEST(Vga, RetracesFollowThe70HzGridWhenEverWatchingStarts) {
     test::TestMachine m;
     m->AdvanceTo(5000);
