@@ -84,24 +84,26 @@ void StepEdge(const TriangleVertices& t, int s, int e, Side side) {
 
 // One span's texture walk: the atlas offset 320 v + u moves by the u step and 320 times the v
 // step, each with its own fraction accumulator; the directions are fixed per instantiation.
+// After i pixels the accumulators have carried (i x step) >> 8 whole texels in all, so the
+// offsets of a block of pixels are worked out a vector at a time before the atlas is read, and
+// the texels that are not transparent are then stored a vector at a time.
 template <bool UUp, bool VUp>
 void FillSpan(uint8_t* out, uint32_t count, int32_t texel, uint32_t uStep, uint32_t vStep) {
-    const int32_t uWhole = static_cast<int32_t>(uStep >> 8);
-    const uint32_t uFraction = uStep & 255;
-    const int32_t vWhole = static_cast<int32_t>(vStep >> 8) * AtlasRow;
-    const uint32_t vFraction = vStep & 255;
-    uint32_t uAccumulator = 0;
-    uint32_t vAccumulator = 0;
-    for (uint32_t i = 0; i < count; ++i) {
-        if (const uint8_t level = TileAtlas[texel]) out[i] = level;
-        uAccumulator += uFraction;
-        const int32_t uMove = uWhole + static_cast<int32_t>(uAccumulator >> 8);
-        uAccumulator &= 255;
-        vAccumulator += vFraction;
-        const int32_t vMove = vWhole + static_cast<int32_t>(vAccumulator >> 8) * AtlasRow;
-        vAccumulator &= 255;
-        texel += UUp ? uMove : -uMove;
-        texel += VUp ? vMove : -vMove;
+    constexpr uint32_t Block = 64;
+    constexpr int32_t UMove = UUp ? 1 : -1;
+    constexpr int32_t VMove = VUp ? AtlasRow : -AtlasRow;
+    for (uint32_t j = 0; j < count; j += Block) {
+        const uint32_t n = std::min(Block, count - j);
+        int32_t offsets[Block];
+        for (uint32_t k = 0; k < n; ++k) {
+            const uint32_t i = j + k;
+            offsets[k] = texel + UMove * static_cast<int32_t>(i * uStep >> 8) +
+                         VMove * static_cast<int32_t>(i * vStep >> 8);
+        }
+        uint8_t levels[Block];
+        for (uint32_t k = 0; k < n; ++k) levels[k] = TileAtlas[offsets[k]];
+        uint8_t* to = out + j;
+        for (uint32_t k = 0; k < n; ++k) to[k] = levels[k] ? levels[k] : to[k];
     }
 }
 

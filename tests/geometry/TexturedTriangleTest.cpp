@@ -77,6 +77,28 @@ TEST_F(TexturedTriangleTest, LeftClipAdvancesTheTextureWithFreshFractions) {
     EXPECT_LT(Pixel(314, 10), 160);
 }
 
+TEST_F(TexturedTriangleTest, SpansWalkTheTextureBackwardsWithCarriedFractions) {
+    // Every texel of the top-left tile different and not transparent.
+    for (uint32_t v = 0; v < 100; ++v)
+        for (uint32_t u = 0; u < 160; ++u)
+            TileAtlas[v * 320 + u] = static_cast<uint8_t>(1 + (u * 7 + v * 13) % 250);
+    // Row 10 spans columns 0..300 from (u, v) = (150, 90) back to (3, 2): N = 301, the steps
+    // -37632 / 301 and -22528 / 301, whose fractions carry into whole texels as the walk goes.
+    SetTriangle({0, 10, 150, 90}, {300, 10, 3, 2}, {0, 20, 150, 90});
+    DrawTexturedTriangle();
+    int32_t u = 150, v = 90;
+    uint32_t uFraction = 0, vFraction = 0;
+    for (int32_t k = 0; k <= 300; ++k) {
+        ASSERT_EQ(Pixel(k, 10), TileAtlas[v * 320 + u]) << "column " << k;
+        uFraction += 125;
+        vFraction += 74;
+        u -= static_cast<int32_t>(uFraction >> 8);
+        v -= static_cast<int32_t>(vFraction >> 8);
+        uFraction &= 255;
+        vFraction &= 255;
+    }
+}
+
 TEST_F(TexturedTriangleTest, TransparentTexelsKeepTheOverlay) {
     ClearScreen(40);
     std::fill(std::begin(TileAtlas), std::end(TileAtlas), 0);
