@@ -102,45 +102,48 @@ void Vga::StoreStrided(uint32_t offset, const uint8_t* src, uint32_t stride, uin
     }
 }
 
-void Vga::StoreRows(uint32_t offset, const uint8_t* src, uint32_t count, uint32_t rows,
-                    uint32_t stride) {
+namespace {
+// Walks the rows of a StoreRows call in the planes the Map Mask enables, handing `store` each
+// stretch that lies whole in a plane: a row that runs past the end of the plane goes on at its
+// start, as the card's address counter wraps.
+template <typename StoreStretch>
+void ForEachRowStretch(std::array<std::array<uint8_t, Vga::PlaneSize>, 4>& planes, uint8_t mask,
+                       uint32_t offset, const uint8_t* src, uint32_t count, uint32_t rows,
+                       uint32_t stride, StoreStretch store) {
     // The planes are apart, so a plane's rows can all be stored before the next plane's.
-    const uint8_t mask = MapMask();
     for (size_t p = 0; p < 4; ++p) {
         if (!(mask & (1 << p))) continue;
-        uint8_t* plane = planes_[p].data();
+        uint8_t* plane = planes[p].data();
         for (uint32_t r = 0; r < rows; ++r) {
-            const uint32_t at = (offset + r * stride) & (PlaneSize - 1);
+            uint32_t at = (offset + r * stride) & (Vga::PlaneSize - 1);
             const uint8_t* from = src + r * count;
-            if (at + count <= PlaneSize) {
-                std::memcpy(plane + at, from, count);
-            } else {
-                for (uint32_t i = 0; i < count; ++i) plane[(at + i) & (PlaneSize - 1)] = from[i];
+            for (uint32_t left = count; left > 0; at = 0) {
+                const uint32_t n = std::min(left, Vga::PlaneSize - at);
+                store(plane + at, from, n);
+                from += n;
+                left -= n;
             }
         }
     }
+}
+} // namespace
+
+void Vga::StoreRows(uint32_t offset, const uint8_t* src, uint32_t count, uint32_t rows,
+                    uint32_t stride) {
+    ForEachRowStretch(
+        planes_, MapMask(), offset, src, count, rows, stride,
+        [](uint8_t* to, const uint8_t* from, uint32_t n) { std::memcpy(to, from, n); });
 }
 
 void Vga::StoreRowsExcept(uint32_t offset, const uint8_t* src, uint32_t count, uint32_t rows,
                           uint32_t stride, uint8_t skip) {
     // Every byte of a row is rewritten, the skipped ones with what they held: a select a vector
     // at a time, where storing only the others would branch on every byte.
-    const uint8_t mask = MapMask();
-    for (size_t p = 0; p < 4; ++p) {
-        if (!(mask & (1 << p))) continue;
-        uint8_t* plane = planes_[p].data();
-        for (uint32_t r = 0; r < rows; ++r) {
-            const uint32_t at = (offset + r * stride) & (PlaneSize - 1);
-            const uint8_t* from = src + r * count;
-            if (at + count <= PlaneSize) {
-                uint8_t* to = plane + at;
-                for (uint32_t i = 0; i < count; ++i) to[i] = from[i] != skip ? from[i] : to[i];
-            } else {
-                for (uint32_t i = 0; i < count; ++i)
-                    if (from[i] != skip) plane[(at + i) & (PlaneSize - 1)] = from[i];
-            }
-        }
-    }
+    ForEachRowStretch(planes_, MapMask(), offset, src, count, rows, stride,
+                      [skip](uint8_t* to, const uint8_t* from, uint32_t n) {
+                          for (uint32_t i = 0; i < n; ++i)
+                              to[i] = from[i] != skip ? from[i] : to[i];
+                      });
 }
 
 void Vga::Fill(uint32_t offset, uint8_t value, uint32_t count) {
