@@ -177,7 +177,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    orv::SoundOutput sound(!options.deterministic, options.wavPath);
+    // With no card answered there is nothing to hear, and no device worth asking for.
+    const bool hearable = !options.deterministic && options.sound != orv::SoundChoice::None;
+    orv::SoundOutput sound(hearable, options.wavPath);
     if (!sound.Error().empty()) {
         std::fprintf(stderr, "orv: %s\n", sound.Error().c_str());
         return 1;
