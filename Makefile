@@ -42,13 +42,14 @@ golden: build
 	@cd $(BUILD) && ORV_GOLDEN_RECORD=1 ctest -R GoldenTrace -j $(JOBS) --output-on-failure
 
 # The test suite and a whole show per sound card, built with AddressSanitizer and
-# UndefinedBehaviorSanitizer; the first finding fails the run. Leaks are looked for in the
-# whole-show runs, which open no window: the window test's X and D-Bus libraries keep memory
-# until exit.
+# UndefinedBehaviorSanitizer, and for the x86-64 baseline only: the loops that a machine with
+# AVX2 runs wide are tested here as other machines run them. The first finding fails the run.
+# Leaks are looked for in the whole-show runs, which open no window: the window test's X and
+# D-Bus libraries keep memory until exit.
 SANITIZE_BUILD ?= build-sanitize
 sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-		-DORV_SANITIZE=address,undefined >/dev/null
+		-DORV_SANITIZE=address,undefined -DORV_WIDE_VECTORS=OFF >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	@cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
 	@scripts/run-every-card $(SANITIZE_BUILD)

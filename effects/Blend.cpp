@@ -1,5 +1,6 @@
 #include "effects/Blend.h"
 
+#include "platform/WideVectors.h"
 #include "resources/Frame.h"
 #include "resources/WorkBuffers.h"
 
@@ -31,7 +32,7 @@ void BuildLerpTable() {
     }
 }
 
-void CrossfadeImages() {
+ORV_WIDE_VECTORS void CrossfadeImages() {
     // LerpTable's closed form: the images hold levels, and a table read per byte cannot be
     // vectorised where the difference, product and shift of 16-bit lanes can.
     const uint8_t* __restrict a = BlendImageA;
@@ -42,7 +43,7 @@ void CrossfadeImages() {
         blended[p] = static_cast<uint8_t>(a[p] + (((b[p] - a[p]) * weight) >> 6));
 }
 
-void AddQuarterImage(const uint8_t* image) {
+ORV_WIDE_VECTORS void AddQuarterImage(const uint8_t* image) {
     // Both terms are at most 63, so the byte sum cannot wrap and saturation is a minimum. The
     // image is taken in blocks through a local copy, which lets the compiler see that it does not
     // overlap the frame and add a whole block at once.
@@ -57,7 +58,7 @@ void AddQuarterImage(const uint8_t* image) {
     }
 }
 
-void DecayBytes(uint8_t* bytes, uint32_t count) {
+ORV_WIDE_VECTORS void DecayBytes(uint8_t* bytes, uint32_t count) {
     // A table read per byte cannot be vectorised, but below 64 the table is v less the number of
     // flat levels under v, which compares and adds a whole vector of bytes at once; the first two
     // flat levels, 0 and 1, take 2 from every level and stop at 0, a saturating subtraction. The

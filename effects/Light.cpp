@@ -2,6 +2,7 @@
 
 #include "effects/Saturate.h"
 #include "effects/TexelWords.h"
+#include "platform/WideVectors.h"
 
 #include <algorithm>
 
@@ -21,8 +22,9 @@ constexpr uint32_t PlaneSize = 42560;
 // three planes at a scattered place) turn that order round, and the planes of light are added a
 // vector at a time.
 template <bool Bumped>
-void AddLightAt(const uint8_t* coords, const uint8_t* vPlane, uint8_t shiftU, uint8_t shiftV,
-                const uint8_t* map, uint8_t* frame, uint32_t count) {
+ORV_INLINE_IN_EACH_COPY void AddLightAt(const uint8_t* coords, const uint8_t* vPlane,
+                                        uint8_t shiftU, uint8_t shiftV, const uint8_t* map,
+                                        uint8_t* frame, uint32_t count) {
     constexpr uint32_t Block = 320;
     const uint8_t bias = BumpBias;
     const uint32_t* texelWords = TexelWords(map);
@@ -65,26 +67,31 @@ void AddLightAt(const uint8_t* coords, const uint8_t* vPlane, uint8_t shiftU, ui
 
 } // namespace
 
-void AddLightV3(const uint8_t* coords, const uint8_t* map, uint8_t* frame, uint32_t count) {
+ORV_WIDE_VECTORS void AddLightV3(const uint8_t* coords, const uint8_t* map, uint8_t* frame,
+                                 uint32_t count) {
     AddLightAt<false>(coords, coords + 3 * PlaneSize, LightShiftU, LightShiftV, map, frame, count);
 }
 
-void AddLightV1(const uint8_t* coords, const uint8_t* map, uint8_t* frame, uint32_t count) {
+ORV_WIDE_VECTORS void AddLightV1(const uint8_t* coords, const uint8_t* map, uint8_t* frame,
+                                 uint32_t count) {
     AddLightAt<false>(coords, coords + PlaneSize, LightShiftU, LightShiftV, map, frame, count);
 }
 
-void AddLightV2(const uint8_t* coords, const uint8_t* map, uint8_t* frame, uint32_t count) {
+ORV_WIDE_VECTORS void AddLightV2(const uint8_t* coords, const uint8_t* map, uint8_t* frame,
+                                 uint32_t count) {
     AddLightAt<false>(coords, coords + 2 * PlaneSize, LightShiftU2, LightShiftV2, map, frame,
                       count);
 }
 
 // v = u + LightShiftV2 = P0 + LightShiftU2 + LightShiftV2.
-void AddLightDiag(const uint8_t* coords, const uint8_t* map, uint8_t* frame, uint32_t count) {
+ORV_WIDE_VECTORS void AddLightDiag(const uint8_t* coords, const uint8_t* map, uint8_t* frame,
+                                   uint32_t count) {
     AddLightAt<false>(coords, coords, LightShiftU2,
                       static_cast<uint8_t>(LightShiftU2 + LightShiftV2), map, frame, count);
 }
 
-void AddLightBump(const uint8_t* coords, const uint8_t* map, uint8_t* frame, uint32_t count) {
+ORV_WIDE_VECTORS void AddLightBump(const uint8_t* coords, const uint8_t* map, uint8_t* frame,
+                                   uint32_t count) {
     AddLightAt<true>(coords, coords, LightShiftU, LightShiftV, map, frame, count);
 }
 

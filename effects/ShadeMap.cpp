@@ -1,6 +1,7 @@
 #include "effects/ShadeMap.h"
 
 #include "effects/Blend.h"
+#include "platform/WideVectors.h"
 #include "resources/WorkBuffers.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ inline uint32_t Inverted(uint8_t grey) {
 
 // ShadeMap = LerpTable[from(i)][inverted source][BlendPos] over the square, 0 elsewhere.
 template <typename FromLevel>
-void BuildShadeMap(const uint8_t* source, FromLevel from) {
+ORV_INLINE_IN_EACH_COPY void BuildShadeMap(const uint8_t* source, FromLevel from) {
     std::fill(std::begin(ShadeMap), std::end(ShadeMap), 0);
     const uint8_t* steps = LerpTable + BlendPos;
     for (uint32_t y = 0; y < ShadeSourceSide; ++y) {
@@ -32,11 +33,11 @@ void BuildShadeMap(const uint8_t* source, FromLevel from) {
 
 } // namespace
 
-void BuildFadedShadeMap(const uint8_t* source) {
+ORV_WIDE_VECTORS void BuildFadedShadeMap(const uint8_t* source) {
     BuildShadeMap(source, [](uint32_t) { return 0u; });
 }
 
-void BuildBlendedShadeMap(const uint8_t* first, const uint8_t* second) {
+ORV_WIDE_VECTORS void BuildBlendedShadeMap(const uint8_t* first, const uint8_t* second) {
     BuildShadeMap(first, [second](uint32_t i) { return Inverted(second[i]); });
 }
 

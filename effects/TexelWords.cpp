@@ -1,5 +1,6 @@
 #include "effects/TexelWords.h"
 
+#include "platform/WideVectors.h"
 #include "resources/WorkBuffers.h"
 
 #include <algorithm>
@@ -50,8 +51,9 @@ const uint32_t* TexelWords(const uint8_t* map) {
     return copy->words.data();
 }
 
-void SplitTexelWords(const uint32_t* __restrict words, uint8_t* __restrict plane0,
-                     uint8_t* __restrict plane1, uint8_t* __restrict plane2, uint32_t count) {
+ORV_WIDE_VECTORS void SplitTexelWords(const uint32_t* __restrict words, uint8_t* __restrict plane0,
+                                      uint8_t* __restrict plane1, uint8_t* __restrict plane2,
+                                      uint32_t count) {
     for (uint32_t k = 0; k < count; ++k) {
         plane0[k] = static_cast<uint8_t>(words[k]);
         plane1[k] = static_cast<uint8_t>(words[k] >> 8);

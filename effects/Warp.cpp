@@ -5,6 +5,7 @@
 #include "effects/TexelWords.h"
 #include "geometry/Transform.h"
 #include "geometry/Trig.h"
+#include "platform/WideVectors.h"
 #include "resources/Frame.h"
 
 namespace orv {
@@ -32,7 +33,7 @@ inline int16_t Step(int32_t distance, int32_t divisor) {
 // wrapping, as byte-wide adds with carry do. Pixel k of a row is thus at start + k x step, which
 // computes a row of texels a vector at a time.
 template <typename AddRow>
-void WalkMap(uint32_t rows, AddRow addRow) {
+ORV_INLINE_IN_EACH_COPY void WalkMap(uint32_t rows, AddRow addRow) {
     ComputeWarpSteps(Width);
     const auto pixelU = static_cast<uint16_t>(WarpPixelStepU);
     const auto pixelV = static_cast<uint16_t>(WarpPixelStepV);
@@ -82,7 +83,7 @@ void ComputeWarpSteps(int32_t width) {
 
 // The map reads are scattered; each row's are gathered a word of three planes at a time into a
 // row of light, whose planes are then added a vector at a time.
-void WarpAddRgb(const uint8_t* map) {
+ORV_WIDE_VECTORS void WarpAddRgb(const uint8_t* map) {
     const uint32_t* texelWords = TexelWords(map);
     WalkMap(RgbRows, [texelWords](uint32_t p, const uint16_t* texels) {
         uint32_t words[Width];
@@ -94,7 +95,7 @@ void WarpAddRgb(const uint8_t* map) {
     });
 }
 
-void WarpAddGrey(const uint8_t* map) {
+ORV_WIDE_VECTORS void WarpAddGrey(const uint8_t* map) {
     WalkMap(RgbRows, [map](uint32_t p, const uint16_t* texels) {
         uint8_t grey[Width];
         GatherBytes(map, texels, grey, Width);
@@ -104,7 +105,7 @@ void WarpAddGrey(const uint8_t* map) {
     });
 }
 
-void WarpAddOverlay(const uint8_t* map) {
+ORV_WIDE_VECTORS void WarpAddOverlay(const uint8_t* map) {
     const uint8_t threshold = WarpThreshold;
     WalkMap(OverlayRowsDrawn, [map, threshold](uint32_t p, const uint16_t* texels) {
         // A texel below the threshold (negative as a signed byte) adds nothing.

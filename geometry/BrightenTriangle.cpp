@@ -1,6 +1,7 @@
 #include "geometry/BrightenTriangle.h"
 
 #include "geometry/TriangleInput.h"
+#include "platform/WideVectors.h"
 #include "resources/Frame.h"
 #include "resources/WorkBuffers.h"
 
@@ -73,7 +74,7 @@ inline void Brighten(uint8_t* out, int32_t count) {
 
 } // namespace
 
-void BrightenTriangle() {
+ORV_WIDE_VECTORS void BrightenTriangle() {
     const TriangleVertices& t = TriangleInput;
     Vertex v[3] = {{t.X[0], t.Y[0]}, {t.X[1], t.Y[1]}, {t.X[2], t.Y[2]}};
     // Stable by row: vertices on one row keep their input order.

@@ -1,6 +1,7 @@
 #include "geometry/TexturedTriangle.h"
 
 #include "geometry/TriangleInput.h"
+#include "platform/WideVectors.h"
 #include "resources/Frame.h"
 #include "resources/WorkBuffers.h"
 
@@ -88,7 +89,8 @@ void StepEdge(const TriangleVertices& t, int s, int e, Side side) {
 // offsets of a block of pixels are worked out a vector at a time before the atlas is read, and
 // the texels that are not transparent are then stored a vector at a time.
 template <bool UUp, bool VUp>
-void FillSpan(uint8_t* out, uint32_t count, int32_t texel, uint32_t uStep, uint32_t vStep) {
+ORV_INLINE_IN_EACH_COPY void FillSpan(uint8_t* out, uint32_t count, int32_t texel, uint32_t uStep,
+                                      uint32_t vStep) {
     constexpr uint32_t Block = 64;
     constexpr int32_t UMove = UUp ? 1 : -1;
     constexpr int32_t VMove = VUp ? AtlasRow : -AtlasRow;
@@ -113,7 +115,7 @@ inline int32_t Skipped(int32_t start, int32_t clipped, int32_t step, bool up) {
     return up ? start + whole : start - whole;
 }
 
-void DrawRow(int32_t r, const EdgeRows& left, const EdgeRows& right) {
+ORV_WIDE_VECTORS void DrawRow(int32_t r, const EdgeRows& left, const EdgeRows& right) {
     const int32_t rowStart = static_cast<int32_t>(OverlayRows[r]);
     const int32_t l = left.position[r] - rowStart;
     const int32_t rr = right.position[r] - rowStart;

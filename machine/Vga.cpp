@@ -2,6 +2,7 @@
 
 #include "machine/VgaScanout.h"
 #include "platform/Hardware.h"
+#include "platform/WideVectors.h"
 
 #include <algorithm>
 #include <cstring>
@@ -126,6 +127,14 @@ void ForEachRowStretch(std::array<std::array<uint8_t, Vga::PlaneSize>, 4>& plane
         }
     }
 }
+
+// to[i] = from[i] for the bytes of `from` that are not `skip`: every byte is rewritten, the
+// skipped ones with what they held, a select a vector at a time where storing only the others
+// would branch on every byte.
+ORV_WIDE_VECTORS void StoreExcept(uint8_t* to, const uint8_t* from, uint32_t n, uint8_t skip) {
+    for (uint32_t i = 0; i < n; ++i) to[i] = from[i] != skip ? from[i] : to[i];
+}
+
 } // namespace
 
 void Vga::StoreRows(uint32_t offset, const uint8_t* src, uint32_t count, uint32_t rows,
@@ -137,13 +146,9 @@ void Vga::StoreRows(uint32_t offset, const uint8_t* src, uint32_t count, uint32_
 
 void Vga::StoreRowsExcept(uint32_t offset, const uint8_t* src, uint32_t count, uint32_t rows,
                           uint32_t stride, uint8_t skip) {
-    // Every byte of a row is rewritten, the skipped ones with what they held: a select a vector
-    // at a time, where storing only the others would branch on every byte.
-    ForEachRowStretch(planes_, MapMask(), offset, src, count, rows, stride,
-                      [skip](uint8_t* to, const uint8_t* from, uint32_t n) {
-                          for (uint32_t i = 0; i < n; ++i)
-                              to[i] = from[i] != skip ? from[i] : to[i];
-                      });
+    ForEachRowStretch(
+        planes_, MapMask(), offset, src, count, rows, stride,
+        [skip](uint8_t* to, const uint8_t* from, uint32_t n) { StoreExcept(to, from, n, skip); });
 }
 
 void Vga::Fill(uint32_t offset, uint8_t value, uint32_t count) {
