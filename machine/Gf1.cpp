@@ -24,16 +24,26 @@ constexpr uint8_t MinActiveVoices = 14;
 constexpr uint32_t Timer1StepsPerSecond = 12500; // 80 us
 constexpr uint64_t FlushInterval = PitHz / 100;
 constexpr uint32_t ChunkFrames = 512;
+constexpr uint32_t PanPositions = 16;
 // A voice at full volume, panned to one side, reaches the output's full range; drivers keep their
 // loudest volumes well below it (the show's at 0xEF4, about -6 dB), which leaves the headroom.
 constexpr int32_t MixDivisor = 15;
+
+// Adds `sum` to `mix` (left, right interleaved) weighted by 15 - pan and pan.
+void PanInto(int32_t* __restrict mix, const int32_t* __restrict sum, int32_t pan, uint32_t frames) {
+    for (uint32_t i = 0; i < frames; ++i) {
+        mix[2 * i] += sum[i] * (15 - pan);
+        mix[2 * i + 1] += sum[i] * pan;
+    }
+}
 
 } // namespace
 
 Gf1::Gf1(const UltraSoundSettings& settings, PortBus& bus, Scheduler& scheduler,
          std::function<void()> raiseIrq, Output output)
     : scheduler_(scheduler), raiseIrq_(std::move(raiseIrq)), output_(std::move(output)),
-      base_(settings.port), mix_(2 * ChunkFrames), out_(2 * ChunkFrames) {
+      base_(settings.port), panSums_(PanPositions * ChunkFrames), mix_(2 * ChunkFrames),
+      out_(2 * ChunkFrames) {
     if (!settings.installed) return;
     memory_.resize(Gf1MemorySize);
     for (uint16_t offset : {GusPort::MixControl, GusPort::IrqStatus, GusPort::TimerControl,
@@ -78,10 +88,26 @@ void Gf1::CatchUp() {
 }
 
 void Gf1::Render(uint32_t frames) {
+    // Voices are summed per pan position and each sum is panned once: a module's voices share a
+    // few positions, so most voices add one number a frame where panning each would take two.
+    // Integer sums and weights make this the same mix to the last bit.
+    std::array<int32_t*, PanPositions> sums{};
+    if (reset_ & ResetRun) {
+        for (uint8_t v = 0; v < activeVoices_; ++v) {
+            Gf1Voice& voice = voices_[v];
+            if (voice.Idle()) continue;
+            const uint32_t pan = voice.pan & 15;
+            if (!sums[pan]) {
+                sums[pan] = panSums_.data() + pan * ChunkFrames;
+                std::fill_n(sums[pan], frames, 0);
+            }
+            voice.Render(memory_.data(), sums[pan], frames);
+        }
+    }
     std::fill_n(mix_.begin(), 2 * frames, 0);
-    if (reset_ & ResetRun)
-        for (uint8_t v = 0; v < activeVoices_; ++v)
-            voices_[v].Render(memory_.data(), mix_.data(), frames);
+    for (uint32_t pan = 0; pan < PanPositions; ++pan) {
+        if (sums[pan]) PanInto(mix_.data(), sums[pan], static_cast<int32_t>(pan), frames);
+    }
     bool audible =
         (reset_ & (ResetRun | ResetDac)) == (ResetRun | ResetDac) && !(mixControl_ & MixLineOutOff);
     for (uint32_t i = 0; i < 2 * frames; ++i)

@@ -118,6 +118,7 @@ class Gf1 : public PortDevice, private Gf1State {
     Output output_;
     uint16_t base_;
 
+    std::vector<int32_t> panSums_; // a chunk's sum per pan position
     std::vector<int32_t> mix_;
     std::vector<int16_t> out_;
 };

@@ -67,9 +67,8 @@ void Gf1Voice::StepRamp() {
     }
 }
 
-void Gf1Voice::Render(const uint8_t* memory, int32_t* mix, uint32_t frames) {
-    const int32_t leftWeight = 15 - (pan & 15), rightWeight = pan & 15;
-    // The address and gain are passed in rather than read from the voice: the mix is of a type
+void Gf1Voice::Render(const uint8_t* memory, int32_t* sum, uint32_t frames) {
+    // The address and gain are passed in rather than read from the voice: the sum is of a type
     // that may alias the voice's fields, so that every store to it would reload them.
     const auto mixFrame = [=](uint32_t i, uint32_t position, uint32_t gain) { // position: 20.9
         // The chip interpolates between the byte at the address and the next one.
@@ -78,8 +77,7 @@ void Gf1Voice::Render(const uint8_t* memory, int32_t* mix, uint32_t frames) {
         const int32_t s1 = static_cast<int8_t>(memory[(at + 1) & Gf1MemoryMask]);
         const int32_t sample = s0 * 256 + (((s1 - s0) * static_cast<int32_t>(position & 511)) >> 1);
         const auto out = static_cast<int32_t>(static_cast<int64_t>(sample) * gain >> 24);
-        mix[2 * i] += out * leftWeight;
-        mix[2 * i + 1] += out * rightWeight;
+        sum[i] += out;
     };
     for (uint32_t i = 0; i < frames;) {
         if (!Ramping()) {

@@ -37,9 +37,13 @@ struct Gf1Voice {
     // Starts or stops the ramp as a write to register 0Dh does.
     void SetRampControl(uint8_t value);
 
-    // Adds `frames` frames of this voice to `mix` (left, right interleaved, each voice sample
-    // weighted by 15 - pan and pan) and moves the voice and its ramp on by as many frames.
-    void Render(const uint8_t* memory, int32_t* mix, uint32_t frames);
+    // Whether Render would neither add to the mix nor move the voice on.
+    bool Idle() const { return !Playing() && !Ramping(); }
+
+    // Adds `frames` frames of this voice, before panning, to `sum` and moves the voice and its
+    // ramp on by as many frames. Panning is left to the caller: the voices of one pan position
+    // share a sum, which is weighted by 15 - pan to the left and pan to the right once.
+    void Render(const uint8_t* memory, int32_t* sum, uint32_t frames);
 
   private:
     void StepAddress();
