@@ -5,6 +5,7 @@
 #include "resources/WorkBuffers.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace orv {
 
@@ -76,11 +77,17 @@ ORV_WIDE_VECTORS void DecayBytes(uint8_t* bytes, uint32_t count) {
     uint32_t p = 0;
     for (; p + Block <= count; p += Block) {
         uint8_t* block = bytes + p;
-        uint8_t all = 0;
-        for (uint32_t k = 0; k < Block; ++k) all |= block[k];
+        // The block's bytes ORed together, eight at a time: a whole-vector OR that ends in one
+        // word is cheaper than one that must end in a single byte.
+        uint64_t all = 0;
+        for (uint32_t k = 0; k < Block; k += 8) {
+            uint64_t eight;
+            std::memcpy(&eight, block + k, 8);
+            all |= eight;
+        }
         // Black stays black, and much of a frame is black between the lights.
         if (all == 0) continue;
-        if (all < 64) {
+        if ((all & 0xC0C0C0C0C0C0C0C0) == 0) { // every byte below 64
             for (uint32_t k = 0; k < Block; ++k) {
                 const uint8_t level = block[k];
                 const auto v = static_cast<int8_t>(level);
