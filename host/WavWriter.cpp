@@ -25,7 +25,10 @@ void Put32(uint8_t* at, uint32_t value) {
 
 } // namespace
 
-WavWriter::WavWriter(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {}
+WavWriter::WavWriter(const std::string& path)
+    : buffer_(256 * 1024), file_(std::fopen(path.c_str(), "wb")) {
+    if (file_) std::setvbuf(file_, buffer_.data(), _IOFBF, buffer_.size());
+}
 
 WavWriter::~WavWriter() {
     Close();

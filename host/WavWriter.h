@@ -37,6 +37,7 @@ class WavWriter : public AudioSink {
   private:
     void WriteHeader(uint32_t rate);
 
+    std::vector<char> buffer_; // the file's, larger than stdio's own: one write call per quarter MB
     std::FILE* file_;
     bool failed_ = false;
     std::optional<Resampler> resampler_; // made by the first write
