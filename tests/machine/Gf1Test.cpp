@@ -228,6 +228,47 @@ TEST_F(Gf1Test, PanVolumeAndActiveVoicesShapeTheOutput) {
     EXPECT_EQ(r16th, 0);
 }
 
+TEST_F(Gf1Test, VoicesOnSharedAndSeparatePansMixAsTheSumOfEachAlone) {
+    for (uint32_t i = 0; i < 256; ++i) Poke(0x3000 + i, static_cast<uint8_t>(i * 7 - 90));
+    struct Voice {
+        uint8_t number;
+        uint32_t start;
+        uint16_t frequency;
+        uint16_t volume;
+        uint8_t pan;
+    };
+    // Two voices share pan 5; the third is at 10, and voice numbers are not in pan order.
+    const Voice voices[] = {
+        {3, 0x3000, 700, 0xE800, 5}, {9, 0x3040, 1900, 0xF200, 10}, {12, 0x3090, 333, 0xD000, 5}};
+    constexpr uint64_t Frames = 3000;
+    auto play = [&](std::initializer_list<Voice> which, bool atPan) {
+        Run(16);
+        capture.samples.clear();
+        for (const Voice& v : which)
+            StartVoice(v.number, v.start, 0x3000, 0x30F0, v.frequency, 0x08, v.volume,
+                       atPan ? v.pan : 0);
+        RunFrames(Frames);
+        return capture.samples;
+    };
+    // At pan 0 a voice's left output is its own output, undivided.
+    std::vector<std::vector<int16_t>> alone;
+    for (const Voice& v : voices) alone.push_back(play({v}, false));
+    const std::vector<int16_t> together = play({voices[0], voices[1], voices[2]}, true);
+    ASSERT_EQ(together.size(), 2 * Frames);
+    int loud = 0;
+    for (uint64_t i = 0; i < Frames; ++i) {
+        int32_t left = 0, right = 0;
+        for (size_t k = 0; k < alone.size(); ++k) {
+            left += alone[k][2 * i] * (15 - voices[k].pan);
+            right += alone[k][2 * i] * voices[k].pan;
+        }
+        ASSERT_EQ(together[2 * i], left / 15) << "frame " << i;
+        ASSERT_EQ(together[2 * i + 1], right / 15) << "frame " << i;
+        loud = std::max(loud, std::abs(left / 15));
+    }
+    EXPECT_GT(loud, 1000);
+}
+
 TEST_F(Gf1Test, CardMemoryPokeAndPeekCrossBankBoundaries) {
     Poke(0xFFFFF, 0x5A);
     Poke(0x10000, 0xA5);
