@@ -1,5 +1,6 @@
 #include "host/ModuleRenderer.h"
 
+#include "host/OutputFile.h"
 #include "machine/Machine.h"
 #include "platform/Platform.h"
 #include "sound/DriverState.h"
@@ -11,28 +12,54 @@
 #include "startup/SoundSetup.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace orv {
 
 namespace {
 
+// What marks an S3M file: "SCRM" at byte 44 of its header.
+constexpr size_t SignatureAt = 44;
+constexpr char Signature[] = "SCRM";
+
 std::vector<uint8_t> ReadModuleFile(const std::string& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot open '" + path + "'";
+    const std::string shown = "'" + Printable(path) + "'";
+    // Opened without waiting, so that a pipe or a device in its place is refused, not waited on.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat status {};
+    if (fd < 0 || ::fstat(fd, &status) != 0) {
+        error = "cannot open " + shown + ": " + std::strerror(errno);
+        if (fd >= 0) ::close(fd);
         return {};
     }
-    std::vector<uint8_t> bytes(ModuleAreaSize);
-    file.read(reinterpret_cast<char*>(bytes.data()), ModuleAreaSize);
-    bytes.resize(static_cast<size_t>(file.gcount()));
-    if (bytes.empty()) error = "'" + path + "' is empty";
-    if (file.peek() != std::char_traits<char>::eof())
-        error = "'" + path + "' is larger than the " + std::to_string(ModuleAreaSize) +
+    std::vector<uint8_t> bytes;
+    if (!S_ISREG(status.st_mode)) {
+        error = shown + " is not a regular file";
+    } else if (status.st_size > static_cast<off_t>(ModuleAreaSize)) {
+        error = shown + " is larger than the " + std::to_string(ModuleAreaSize) +
                 " bytes the player holds";
+    } else {
+        bytes.resize(static_cast<size_t>(status.st_size));
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            done += static_cast<size_t>(got);
+        }
+        bytes.resize(done);
+        if (bytes.empty())
+            error = shown + " is empty";
+        else if (bytes.size() < SignatureAt + 4 ||
+                 std::memcmp(bytes.data() + SignatureAt, Signature, 4) != 0)
+            error = shown + " is not an S3M module (no \"SCRM\" at byte 44)";
+    }
+    ::close(fd);
     return bytes;
 }
 
@@ -94,6 +121,7 @@ std::string RenderModule(const RenderSettings& settings, AudioSink& sink) {
         uint32_t order = NextOrder;
         uint8_t row = RowCounter;
         while (machine.scheduler.Now() < stopAt) {
+            if (settings.stop && settings.stop()) break;
             machine.AdvanceTo(std::min(machine.scheduler.Now() + step, stopAt));
             SoundService();
             // The song has ended when it goes back in the order list, or starts its only

@@ -10,6 +10,7 @@
 #include "sound/SoundDriver.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,8 @@ struct RenderSettings {
     uint8_t card = SoundBlasterCard;
     SoundBlasterConfig soundBlaster;
     UltraSoundSettings ultraSound;
+    // Asked between looks at the song: true ends the recording there, as its end would.
+    std::function<bool()> stop;
 };
 
 inline constexpr uint64_t MaxRenderSeconds = 30 * 60;

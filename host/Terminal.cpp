@@ -103,7 +103,16 @@ void CatchEndSignals() {
     action.sa_handler = NoteEndSignal;
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
-    for (int signal : EndingSignals) sigaction(signal, &action, nullptr);
+    for (int signal : EndingSignals) {
+        // A signal ignored when the program started (nohup, a shell's background job) stays
+        // ignored: whoever started it asked for that.
+        struct sigaction before {};
+        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+        sigaction(signal, &action, nullptr);
+    }
+    // A file that reaches the size limit fails its write, with a reason, rather than killing the
+    // run with its partial file.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 int EndSignal() {
