@@ -112,6 +112,8 @@ void EndOnInterrupt(orv::Machine& machine) {
 }
 
 int RenderModule(const orv::HostOptions& options) {
+    // An ending signal ends the music where it is; the file is completed all the same.
+    orv::CatchEndSignals();
     orv::OutputFile file(options.wavPath);
     if (!file.Error().empty()) {
         std::fprintf(stderr, "orv: %s\n", file.Error().c_str());
@@ -126,8 +128,6 @@ int RenderModule(const orv::HostOptions& options) {
                                                                          : orv::SoundBlasterCard;
     settings.soundBlaster = options.soundBlaster.value_or(orv::SoundBlasterConfig{});
     settings.ultraSound = options.ultraSound;
-    // An ending signal ends the music where it is; the file is completed all the same.
-    orv::CatchEndSignals();
     settings.stop = [] { return orv::EndSignal() != 0; };
     std::string error = orv::RenderModule(settings, wav);
     if (!error.empty()) {
