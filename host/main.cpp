@@ -5,6 +5,7 @@
 #include "host/ModuleRenderer.h"
 #include "host/Options.h"
 #include "host/OutputFile.h"
+#include "host/ProgramFiles.h"
 #include "host/ProgressBar.h"
 #include "host/Recording.h"
 #include "host/Screenshot.h"
@@ -14,6 +15,7 @@
 #include "host/Window.h"
 #include "host/WindowRun.h"
 #include "machine/Machine.h"
+#include "resources/ResourceFile.h"
 #include "sound/SoundDriver.h"
 #include "startup/Show.h"
 #include "startup/ShowTime.h"
@@ -21,7 +23,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,13 +46,12 @@ orv::MachineConfig MachineConfigFor(const orv::HostOptions& options) {
     const char* ultrasnd = std::getenv("ULTRASND");
     if (ultrasnd != nullptr && options.sound == orv::SoundChoice::Ask)
         config.environment.push_back(std::string("ULTRASND=") + ultrasnd);
-    // Where the show's two files are not in the current directory, the program's own copies are.
-    std::error_code error;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        config.fileFallbacks["orv.exe"] = self.string();
-        config.fileFallbacks["kalimbra.ns"] = (self.parent_path() / "kalimbra.ns").string();
-    }
+    // Where the show's two files are not in the current directory, the program's own copies are:
+    // the music at the end of the program's file, the pictures beside it or in the installed tree.
+    if (const std::string self = orv::ProgramFile(); !self.empty())
+        config.fileFallbacks["orv.exe"] = {self};
+    config.fileFallbacks[orv::ResourceFileName] =
+        orv::ProgramFilePlaces(orv::ResourceFileName, "share/orv");
     return config;
 }
 
