@@ -261,6 +261,12 @@ std::string UsageText() {
     return text;
 }
 
+std::vector<OptionHelp> OptionHelps() {
+    std::vector<OptionHelp> helps;
+    for (const OptionSpec& spec : Options) helps.push_back({spec.name, spec.value, spec.help});
+    return helps;
+}
+
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     ParsedOptions parsed;
     HostOptions& o = parsed.options;
