@@ -1,7 +1,7 @@
 // Writes the manual page and the bash completion from the option table:
 //     make-manual TEMPLATE VERSION MANUAL COMPLETION
 // The template's @OPTIONS@ line becomes the options' list and @VERSION@ the version.
-#include "host/OptionDocs.h"
+#include "host/cli/OptionDocs.h"
 
 #include <cstdio>
 #include <fstream>

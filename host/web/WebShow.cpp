@@ -2,12 +2,12 @@
 // script wants the next frame; between frames the browser has the thread.
 #include "host/web/WebShow.h"
 
-#include "host/Controls.h"
-#include "host/CrtFilter.h"
-#include "host/MenuAnswer.h"
-#include "host/Seeker.h"
-#include "host/TimedRetraces.h"
-#include "host/WindowLayout.h"
+#include "host/cli/MenuAnswer.h"
+#include "host/stills/TimedRetraces.h"
+#include "host/view/Controls.h"
+#include "host/view/CrtFilter.h"
+#include "host/view/Seeker.h"
+#include "host/view/WindowLayout.h"
 #include "machine/Machine.h"
 #include "machine/VgaScanout.h"
 #include "platform/Hardware.h"

@@ -3,7 +3,7 @@
 // when the next frame runs (the audio clock leads); between frames the browser has the thread.
 #pragma once
 
-#include "host/Resampler.h"
+#include "host/audio/Resampler.h"
 #include "machine/AudioSink.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // A seek lands on the picture that a run from the start shows first at that show time, backwards
 // and forwards, and the UltraSound's sound from there on is the run's sound to the sample.
-#include "host/Seeker.h"
+#include "host/view/Seeker.h"
 #include "machine/VgaScanout.h"
 #include "startup/Show.h"
 #include "startup/Timeline.h"

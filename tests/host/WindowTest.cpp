@@ -1,13 +1,13 @@
 // The real window on a virtual X server: the picture on the X screen is the retrace image,
 // every scanline repeated exactly twice at --scale 2 and the width at 4:3; Escape typed on the
 // X keyboard reaches the virtual keyboard port.
-#include "host/Window.h"
+#include "host/window/Window.h"
 #include "display/DisplayMode.h"
 #include "display/Fade.h"
 #include "display/Overlay.h"
 #include "display/Page.h"
 #include "display/Present.h"
-#include "host/WindowLayout.h"
+#include "host/view/WindowLayout.h"
 #include "machine/VgaScanout.h"
 #include "platform/Platform.h"
 #include "resources/Frame.h"
