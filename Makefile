@@ -2,22 +2,29 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build program run test golden web web-data run-web install deb sanitize \
-	bench fuzz format tidy clean
+.PHONY: all deps configure configure-program build program run test golden web web-data run-web \
+	install deb sanitize bench fuzz format tidy clean
 
 all: build
+
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORV_WEB_DIR=$(abspath $(WEB_OUT))
 
 deps:
 	@scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORV_WEB_DIR=$(abspath $(WEB_OUT)) >/dev/null
+	@$(CONFIGURE) -DORV_TESTS=ON >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# The program and its data only: what `make run` runs, without the tests and benchmarks.
-program: configure
+# The program and its data only, what `make run` runs: neither the packages nor the build of the
+# tests and benchmarks.
+configure-program:
+	@scripts/install-deps program
+	@$(CONFIGURE) >/dev/null
+
+program: configure-program
 	@cmake --build $(BUILD) -j $(JOBS) --target orv kalimbra
 
 run: program
@@ -34,7 +41,8 @@ WEB_BUILD ?= build-web
 WEB_OUT ?= out/web
 WEB_PORT ?= 8070
 EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
-web-data: configure
+web-data: configure-program
+	@scripts/install-deps web
 	@cmake --build $(BUILD) -j $(JOBS) --target kalimbra music
 
 web: web-data
@@ -49,13 +57,14 @@ run-web: web
 # with its icon and the README under $(DESTDIR)$(PREFIX). The tree may be moved as a whole: the
 # program finds its files relative to itself.
 PREFIX ?= /usr/local
-install: configure web
+install: web
 	@cmake --build $(BUILD) -j $(JOBS) --target installable
 	@DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
 
 # The same tree as a Debian package in out/, its dependencies worked out from what it links.
 DEB_OUT ?= out
-deb: configure web
+deb: web
+	@scripts/install-deps package
 	@cmake --build $(BUILD) -j $(JOBS) --target installable
 	@scripts/make-deb $(BUILD) $(DEB_OUT)
 
