@@ -56,18 +56,18 @@ orv::MachineConfig MachineConfigFor(const orv::HostOptions& options) {
 }
 
 // Ends the run after the given show time exactly as the Escape key would.
-void EndAfter(orv::Machine& machine, uint64_t microseconds) {
+orv::Subscription EndAfter(orv::Machine& machine, uint64_t microseconds) {
     const uint64_t lastTick = orv::TickAtMicroseconds(microseconds);
-    machine.OnFrameDrawn([&machine, lastTick] {
+    return machine.OnFrameDrawn([&machine, lastTick] {
         if (orv::ShowTime() >= lastTick) machine.keyboard.Press(orv::ScanEscape);
     });
 }
 
 // Ctrl-C, SIGTERM, SIGHUP and a closed pipe end the show the way Escape does, so that a
 // recording is completed, not cut.
-void EndOnInterrupt(orv::Machine& machine) {
+orv::Subscription EndOnInterrupt(orv::Machine& machine) {
     orv::CatchEndSignals();
-    machine.OnFrameDrawn([&machine] {
+    return machine.OnFrameDrawn([&machine] {
         if (orv::EndSignal() != 0) machine.keyboard.Press(orv::ScanEscape);
     });
 }
@@ -190,9 +190,11 @@ int main(int argc, char** argv) {
         orv::Machine machine(MachineConfigFor(options));
         machine.MakeCurrent();
         machine.dos.TypeAhead(*menuAnswer);
-        EndOnInterrupt(machine);
-        orv::WarnOfUnheardUltraSound(machine, options.ultraSound);
-        if (options.seconds) EndAfter(machine, *options.seconds);
+        const orv::Subscription interrupts = EndOnInterrupt(machine);
+        const orv::Subscription cardCheck =
+            orv::WarnOfUnheardUltraSound(machine, options.ultraSound);
+        orv::Subscription end;
+        if (options.seconds) end = EndAfter(machine, *options.seconds);
         auto window = OpenWindow(machine, options);
         // A watched window steps the show itself, deterministically, and seeks to --start.
         const bool watched = window && window->HasControls();
@@ -205,12 +207,14 @@ int main(int argc, char** argv) {
         std::unique_ptr<orv::OutputFile> recordFile;
         std::unique_ptr<orv::Recording> recording;
         orv::ProgressBar progress(stderr, options.seconds);
+        orv::Subscription progressUpdates;
         if (!options.recordPath.empty()) {
             recordFile = std::make_unique<orv::OutputFile>(options.recordPath);
             recording = StartRecording(machine, gate, options, *recordFile);
             if (!recording) return 1;
             sound.AddSink(recording.get());
-            machine.OnFrameDrawn([&progress] { progress.Update(orv::ShowTime()); });
+            progressUpdates =
+                machine.OnFrameDrawn([&progress] { progress.Update(orv::ShowTime()); });
         }
         gate.SetDownstream(sound.Sink());
         machine.audio = sound.Sink() ? &gate : nullptr;

@@ -36,6 +36,7 @@ struct WebRun {
     std::unique_ptr<WebAudio> audio;
     std::unique_ptr<TimedRetraces> capture;
     std::unique_ptr<Seeker> seeker;
+    Subscription retraces;                      // the pictures of start-up, before the seeker runs
     std::vector<uint64_t> captureAt;            // microseconds of show time
     std::vector<std::vector<uint8_t>> captured; // the retrace images taken at captureAt
     std::array<uint8_t, ScreenBytes> image{};   // the last retrace
@@ -177,7 +178,7 @@ EMSCRIPTEN_KEEPALIVE bool orv_start(int card, int audioRate) {
             run.captured.emplace_back(rgb, rgb + ScreenBytes);
         });
     // Once the seeker runs, only the retraces it lets be seen are pictures.
-    machine.vga.OnRetrace([] {
+    run.retraces = machine.vga.OnRetrace([] {
         if (!run.seeker) TakeRetrace();
     });
     ResetShow();

@@ -62,7 +62,8 @@ std::unique_ptr<Window> Window::Open(Machine& machine, const WindowSettings& set
         error = std::string("no window: ") + SDL_GetError();
         return nullptr;
     }
-    if (!settings.controls) machine.vga.OnRetrace([w = window.get()] { w->Retrace(); });
+    if (!settings.controls)
+        window->retraces_ = machine.vga.OnRetrace([w = window.get()] { w->Retrace(); });
     return window;
 }
 
