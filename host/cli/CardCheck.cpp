@@ -27,10 +27,10 @@ std::string UnheardUltraSound(uint8_t card, uint16_t port, uint8_t irq,
     return text;
 }
 
-void WarnOfUnheardUltraSound(Machine& machine, const UltraSoundSettings& installed) {
+Subscription WarnOfUnheardUltraSound(Machine& machine, const UltraSoundSettings& installed) {
     // The first frame comes after the card is settled and the module loaded.
     auto checked = std::make_shared<bool>(false);
-    machine.OnFrameDrawn([installed, checked] {
+    return machine.OnFrameDrawn([installed, checked] {
         if (*checked) return;
         *checked = true;
         const std::string problem = UnheardUltraSound(SoundCard, CardPort, CardIrq, installed);

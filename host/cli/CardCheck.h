@@ -3,6 +3,7 @@
 #pragma once
 
 #include "machine/Gf1.h"
+#include "machine/Observers.h"
 
 #include <cstdint>
 #include <string>
@@ -16,7 +17,8 @@ class Machine;
 std::string UnheardUltraSound(uint8_t card, uint16_t port, uint8_t irq,
                               const UltraSoundSettings& installed);
 
-// Once the show has settled its card, reports an unheard UltraSound on standard error.
-void WarnOfUnheardUltraSound(Machine& machine, const UltraSoundSettings& installed);
+// Once the show has settled its card, reports an unheard UltraSound on standard error, while the
+// Subscription lasts.
+Subscription WarnOfUnheardUltraSound(Machine& machine, const UltraSoundSettings& installed);
 
 } // namespace orv

@@ -11,7 +11,7 @@ StartGate::StartGate(Machine& machine, uint32_t startTick, AudioSink* downstream
         open_ = true;
         return;
     }
-    machine_.vga.OnRetrace([this] {
+    retraces_ = machine_.vga.OnRetrace([this] {
         if (!open_ && ShowTime() >= startTick_) Open();
     });
 }

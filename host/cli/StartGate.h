@@ -4,6 +4,7 @@
 #pragma once
 
 #include "machine/AudioSink.h"
+#include "machine/Observers.h"
 
 #include <cstdint>
 #include <functional>
@@ -33,6 +34,7 @@ class StartGate : public AudioSink {
     AudioSink* downstream_;
     bool open_ = false;
     std::vector<std::function<void()>> listeners_;
+    Subscription retraces_;
 };
 
 } // namespace orv

@@ -1,13 +1,15 @@
 // The orv program: reads the options, builds the virtual PC and runs the show on it.
 #include "host/audio/SoundOutput.h"
 #include "host/cli/CardCheck.h"
+#include "host/cli/DosEnvironment.h"
 #include "host/cli/MenuAnswer.h"
-#include "host/cli/ModuleRenderer.h"
 #include "host/cli/Options.h"
 #include "host/cli/OutputFile.h"
+#include "host/cli/ProgramFiles.h"
 #include "host/cli/ProgressBar.h"
 #include "host/cli/StartGate.h"
 #include "host/cli/Terminal.h"
+#include "host/player/ModuleRenderer.h"
 #include "host/record/Mp4Recorder.h"
 #include "host/record/Recording.h"
 #include "host/stills/Screenshot.h"
@@ -15,6 +17,7 @@
 #include "host/window/Window.h"
 #include "host/window/WindowRun.h"
 #include "machine/Machine.h"
+#include "resources/ResourceFile.h"
 #include "sound/SoundDriver.h"
 #include "startup/Show.h"
 #include "startup/ShowTime.h"
@@ -22,7 +25,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,26 +33,14 @@
 
 namespace {
 
-// The running program's own file: the show's music is read from its end.
-std::string ProgramPath() {
-    std::error_code error;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : self.string();
-}
-
-std::string ResourceFallback(const std::string& program) {
-    return (std::filesystem::path(program).parent_path() / "kalimbra.ns").string();
-}
-
 // Every file the run reads: none of them may be an output.
 std::vector<orv::RunFile> Inputs(const orv::HostOptions& options) {
-    const std::string program = ProgramPath();
     std::vector<orv::RunFile> inputs = {{"the show's program file", "orv.exe"},
-                                        {"the resource file", "kalimbra.ns"}};
-    if (!program.empty()) {
+                                        {"the resource file", orv::ResourceFileName}};
+    if (const std::string program = orv::ProgramFile(); !program.empty())
         inputs.push_back({"the program", program});
-        inputs.push_back({"the resource file", ResourceFallback(program)});
-    }
+    for (const std::string& place : orv::ProgramFilePlaces(orv::ResourceFileName, "share/orv"))
+        inputs.push_back({"the resource file", place});
     if (!options.recordPath.empty())
         inputs.push_back({"the recorder module", orv::Mp4Recorder::ModulePath()});
     if (!options.renderModulePath.empty())
@@ -80,33 +70,34 @@ orv::MachineConfig MachineConfigFor(const orv::HostOptions& options) {
     config.ultraSound = options.ultraSound;
     config.output = orv::WriteTerminal;
     config.keys = orv::ReadTerminalKey;
-    config.environment = {"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\"};
+    config.environment = orv::DosEnvironment();
     // An explicit --sound answers the menu; a variable that would skip the menu must not
     // overrule it.
     const char* ultrasnd = std::getenv("ULTRASND");
     if (ultrasnd != nullptr && options.sound == orv::SoundChoice::Ask)
         config.environment.push_back(std::string("ULTRASND=") + ultrasnd);
-    // Where the show's two files are not in the current directory, the program's own copies are.
-    if (const std::string self = ProgramPath(); !self.empty()) {
-        config.fileFallbacks["orv.exe"] = self;
-        config.fileFallbacks["kalimbra.ns"] = ResourceFallback(self);
-    }
+    // Where the show's two files are not in the current directory, the program's own copies are:
+    // the music at the end of the program's file, the pictures beside it or in the installed tree.
+    if (const std::string self = orv::ProgramFile(); !self.empty())
+        config.fileFallbacks["orv.exe"] = {self};
+    config.fileFallbacks[orv::ResourceFileName] =
+        orv::ProgramFilePlaces(orv::ResourceFileName, "share/orv");
     return config;
 }
 
 // Ends the run after the given show time exactly as the Escape key would.
-void EndAfter(orv::Machine& machine, uint64_t microseconds) {
+orv::Subscription EndAfter(orv::Machine& machine, uint64_t microseconds) {
     const uint64_t lastTick = orv::TickAtMicroseconds(microseconds);
-    machine.OnFrameDrawn([&machine, lastTick] {
+    return machine.OnFrameDrawn([&machine, lastTick] {
         if (orv::ShowTime() >= lastTick) machine.keyboard.Press(orv::ScanEscape);
     });
 }
 
 // Ctrl-C, SIGTERM, SIGHUP and a closed pipe end the show the way Escape does, so that a
 // recording is completed, not cut.
-void EndOnInterrupt(orv::Machine& machine) {
+orv::Subscription EndOnInterrupt(orv::Machine& machine) {
     orv::CatchEndSignals();
-    machine.OnFrameDrawn([&machine] {
+    return machine.OnFrameDrawn([&machine] {
         if (orv::EndSignal() != 0) machine.keyboard.Press(orv::ScanEscape);
     });
 }
@@ -131,7 +122,7 @@ int RenderModule(const orv::HostOptions& options) {
     settings.stop = [] { return orv::EndSignal() != 0; };
     std::string error = orv::RenderModule(settings, wav);
     if (!error.empty()) {
-        std::fprintf(stderr, "orv: %s\n", error.c_str());
+        std::fprintf(stderr, "orv: %s\n", orv::Printable(error).c_str());
         return 1;
     }
     if (!wav.Close()) error = wav.Failure();
@@ -225,9 +216,11 @@ int Run(const orv::HostOptions& options) {
         orv::Machine machine(MachineConfigFor(options));
         machine.MakeCurrent();
         machine.dos.TypeAhead(*menuAnswer);
-        EndOnInterrupt(machine);
-        orv::WarnOfUnheardUltraSound(machine, options.ultraSound);
-        if (options.seconds) EndAfter(machine, *options.seconds);
+        const orv::Subscription interrupts = EndOnInterrupt(machine);
+        const orv::Subscription cardCheck =
+            orv::WarnOfUnheardUltraSound(machine, options.ultraSound);
+        orv::Subscription end;
+        if (options.seconds) end = EndAfter(machine, *options.seconds);
         auto window = OpenWindow(machine, options);
         // A watched window steps the show itself, deterministically, and seeks to --start.
         const bool watched = window && window->HasControls();
@@ -239,6 +232,7 @@ int Run(const orv::HostOptions& options) {
             gate.OnOpen([&machine] { machine.SetClockMode(orv::ClockMode::Realtime); });
         std::unique_ptr<orv::Recording> recording;
         orv::ProgressBar progress(stderr, options.seconds);
+        orv::Subscription progressUpdates;
         if (!options.recordPath.empty()) {
             recordFile = std::make_unique<orv::OutputFile>(options.recordPath);
             if (!recordFile->Error().empty()) {
@@ -248,7 +242,8 @@ int Run(const orv::HostOptions& options) {
             recording = StartRecording(machine, gate, options, *recordFile);
             if (!recording) return 1;
             sound.AddSink(recording.get());
-            machine.OnFrameDrawn([&progress] { progress.Update(orv::ShowTime()); });
+            progressUpdates =
+                machine.OnFrameDrawn([&progress] { progress.Update(orv::ShowTime()); });
         }
         gate.SetDownstream(sound.Sink());
         machine.audio = sound.Sink() ? &gate : nullptr;

@@ -18,7 +18,7 @@ Recording::Recording(Machine& machine, StartGate& gate, std::unique_ptr<Mp4Recor
         ScanOut(machine_.vga, image_.data());
         AddPicture(image_.data());
     }
-    machine_.vga.OnRetrace([this] {
+    retraces_ = machine_.vga.OnRetrace([this] {
         if (gate_.IsOpen()) AddPicture(machine_.vga.RetraceImage());
     });
 }

@@ -4,6 +4,7 @@
 
 #include "host/record/Mp4Recorder.h"
 #include "machine/AudioSink.h"
+#include "machine/Observers.h"
 
 #include <cstdint>
 #include <functional>
@@ -37,6 +38,7 @@ class Recording : public AudioSink {
     Filter filter_;
     std::vector<uint8_t> image_;
     bool ok_ = true;
+    Subscription retraces_;
 };
 
 } // namespace orv

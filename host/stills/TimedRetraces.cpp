@@ -12,7 +12,7 @@ TimedRetraces::TimedRetraces(Machine& machine, std::vector<uint64_t> times, Take
     : machine_(machine), times_(std::move(times)), take_(std::move(take)) {
     std::sort(times_.begin(), times_.end());
     for (uint64_t time : times_) ticks_.push_back(TickAtMicroseconds(time));
-    if (!times_.empty()) machine_.vga.OnRetrace([this] { Retrace(); });
+    if (!times_.empty()) retraces_ = machine_.vga.OnRetrace([this] { Retrace(); });
 }
 
 void TimedRetraces::Retrace() {

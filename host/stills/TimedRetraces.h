@@ -2,6 +2,8 @@
 // the web page's test mode): for each moment, the first retrace at or after it.
 #pragma once
 
+#include "machine/Observers.h"
+
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -28,6 +30,7 @@ class TimedRetraces {
     std::vector<uint64_t> ticks_; // the first tick at or after each time
     size_t next_ = 0;
     Take take_;
+    Subscription retraces_;
 };
 
 } // namespace orv

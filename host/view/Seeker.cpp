@@ -8,7 +8,7 @@
 namespace orv {
 
 Seeker::Seeker(Machine& machine, uint32_t keepEvery) : machine_(machine), keepEvery_(keepEvery) {
-    machine_.vga.OnRetrace([this] { Retrace(); });
+    retraces_ = machine_.vga.OnRetrace([this] { Retrace(); });
     KeepIfNew();
 }
 

@@ -72,6 +72,7 @@ class Seeker {
     uint32_t keepEvery_;
     bool seenToTheEnd_ = false;
     std::optional<Moment> frontier_; // where looking ahead stopped, past every kept moment
+    Subscription retraces_;
 };
 
 } // namespace orv

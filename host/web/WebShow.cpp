@@ -2,6 +2,7 @@
 // script wants the next frame; between frames the browser has the thread.
 #include "host/web/WebShow.h"
 
+#include "host/cli/DosEnvironment.h"
 #include "host/cli/MenuAnswer.h"
 #include "host/stills/TimedRetraces.h"
 #include "host/view/Controls.h"
@@ -36,6 +37,7 @@ struct WebRun {
     std::unique_ptr<WebAudio> audio;
     std::unique_ptr<TimedRetraces> capture;
     std::unique_ptr<Seeker> seeker;
+    Subscription retraces;                      // the pictures of start-up, before the seeker runs
     std::vector<uint64_t> captureAt;            // microseconds of show time
     std::vector<std::vector<uint8_t>> captured; // the retrace images taken at captureAt
     std::array<uint8_t, ScreenBytes> image{};   // the last retrace
@@ -72,7 +74,7 @@ MachineConfig WebMachineConfig() {
     // Every frame takes 1/70 s of virtual time; the page paces frames against the audio clock.
     config.clock = ClockMode::Deterministic;
     config.fps = 70;
-    config.environment = {"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\"};
+    config.environment = DosEnvironment();
     config.output = [](std::string_view text) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fflush(stdout);
@@ -177,7 +179,7 @@ EMSCRIPTEN_KEEPALIVE bool orv_start(int card, int audioRate) {
             run.captured.emplace_back(rgb, rgb + ScreenBytes);
         });
     // Once the seeker runs, only the retraces it lets be seen are pictures.
-    machine.vga.OnRetrace([] {
+    run.retraces = machine.vga.OnRetrace([] {
         if (!run.seeker) TakeRetrace();
     });
     ResetShow();

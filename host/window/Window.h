@@ -13,6 +13,7 @@
 #include "host/view/Controls.h"
 #include "host/view/ShowBar.h"
 #include "host/view/WindowLayout.h"
+#include "machine/Observers.h"
 
 #include <chrono>
 #include <cstdint>
@@ -98,6 +99,7 @@ class Window {
     PictureRect barPlace_{0, 0, 0, 0};
     bool dragging_ = false;
     std::vector<WindowInput> inputs_;
+    Subscription retraces_; // without controls, every retrace is shown as it comes
 };
 
 } // namespace orv

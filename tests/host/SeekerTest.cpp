@@ -65,7 +65,7 @@ std::vector<Landing> FullRun(const std::vector<uint32_t>& targets) {
     StartShow();
     uint32_t target = 0;
     std::optional<uint64_t> picture;
-    m->vga.OnRetrace([&] {
+    const Subscription retraces = m->vga.OnRetrace([&] {
         if (ShowTime() >= target && !picture) picture = ImageHash(m->vga.RetraceImage());
     });
     std::vector<Landing> landings;

@@ -78,7 +78,7 @@ TEST(Window, ShowsTheRetraceImageScaledOnTheXScreen) {
     PageOffset = 0;
     DrawTestPicture();
     std::vector<uint8_t> expected;
-    m->vga.OnRetrace([&] {
+    const Subscription retraces = m->vga.OnRetrace([&] {
         const uint8_t* image = m->vga.RetraceImage();
         expected.assign(image, image + ScreenBytes);
     });

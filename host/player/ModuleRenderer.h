@@ -31,7 +31,7 @@ struct RenderSettings {
 
 inline constexpr uint64_t MaxRenderSeconds = 30 * 60;
 
-// Empty on success, otherwise what went wrong.
+// Empty on success, otherwise what went wrong, naming the module's path as given.
 std::string RenderModule(const RenderSettings& settings, AudioSink& sink);
 
 } // namespace orv
