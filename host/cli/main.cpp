@@ -218,7 +218,7 @@ int Run(const orv::HostOptions& options) {
         machine.dos.TypeAhead(*menuAnswer);
         const orv::Subscription interrupts = EndOnInterrupt(machine);
         const orv::Subscription cardCheck =
-            orv::WarnOfUnheardUltraSound(machine, options.ultraSound);
+            orv::WarnOfUnheardCard(machine, options.ultraSound, options.soundBlaster);
         orv::Subscription end;
         if (options.seconds) end = EndAfter(machine, *options.seconds);
         auto window = OpenWindow(machine, options);
