@@ -21,6 +21,9 @@ SoundOutput::SoundOutput(bool play, const std::string& wavPath) {
 
 bool SoundOutput::Close() {
     device_.reset();
+    if (wav_ && !wav_->Shortfall().empty())
+        std::fprintf(stderr, "orv: %s %s\n", Printable(wavFile_->Target()).c_str(),
+                     wav_->Shortfall().c_str());
     if (!wav_ || wav_->Close()) return true;
     std::fprintf(stderr, "orv: writing %s failed: %s\n", Printable(wavFile_->Target()).c_str(),
                  wav_->Failure().c_str());

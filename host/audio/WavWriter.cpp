@@ -80,9 +80,22 @@ void WavWriter::Write(const int16_t* interleaved, uint32_t frames, uint32_t rate
     converted_.clear();
     resampler_->Convert(interleaved, frames, rate, converted_);
     uint64_t count = std::min<uint64_t>(converted_.size() / Channels, MaxFrames - frames_);
+    if (count < converted_.size() / Channels) full_ = true;
     static_assert(std::endian::native == std::endian::little, "WAV samples are little-endian");
     if (std::fwrite(converted_.data(), BytesPerFrame, count, file_) != count) Fail();
     frames_ += count;
+}
+
+double WavWriter::Seconds() const {
+    return resampler_ ? static_cast<double>(frames_) / resampler_->OutRate() : 0.0;
+}
+
+std::string WavWriter::Shortfall() const {
+    if (!full_) return {};
+    char text[120];
+    std::snprintf(text, sizeof text,
+                  "holds the 4 GB a WAV file can: the sound after %.0f s is not in it", Seconds());
+    return text;
 }
 
 bool WavWriter::Close() {

@@ -34,6 +34,11 @@ class WavWriter : public AudioSink {
     bool Close();
 
     uint64_t Frames() const { return frames_; }
+    // Seconds of sound written so far.
+    double Seconds() const;
+    // What was left out because the file holds all a WAV can (4 GB), in a few words; empty
+    // when nothing was.
+    std::string Shortfall() const;
     // Why the file could not be written (the first failure's reason); empty while it can.
     std::string Failure() const;
 
@@ -48,6 +53,7 @@ class WavWriter : public AudioSink {
     std::optional<Resampler> resampler_; // made by the first write
     std::vector<int16_t> converted_;
     uint64_t frames_ = 0;
+    bool full_ = false;
 };
 
 } // namespace orv

@@ -125,6 +125,14 @@ int RenderModule(const orv::HostOptions& options) {
         std::fprintf(stderr, "orv: %s\n", orv::Printable(error).c_str());
         return 1;
     }
+    if (!options.seconds && wav.Seconds() >= orv::MaxRenderSeconds)
+        std::fprintf(stderr,
+                     "orv: the module did not end within the %llu minutes a render lasts "
+                     "at most: the recording stops there\n",
+                     static_cast<unsigned long long>(orv::MaxRenderSeconds / 60));
+    if (!wav.Shortfall().empty())
+        std::fprintf(stderr, "orv: %s %s\n", orv::Printable(options.wavPath).c_str(),
+                     wav.Shortfall().c_str());
     if (!wav.Close()) error = wav.Failure();
     if (error.empty() && file.Keep(error)) return orv::RunStatus(0);
     std::fprintf(stderr, "orv: writing %s failed: %s\n", orv::Printable(options.wavPath).c_str(),

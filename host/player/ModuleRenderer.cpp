@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -79,6 +80,13 @@ std::string RenderModule(const RenderSettings& settings, AudioSink& sink) {
     const MachineConfig config =
         PlayerMachineConfig(settings.card, settings.soundBlaster, settings.ultraSound);
     Machine machine(config);
+    if (const std::optional<uint16_t> overlap = machine.ports.Overlap()) {
+        char text[120];
+        std::snprintf(text, sizeof text,
+                      "the %s's ports overlap another device of the virtual PC at %Xh",
+                      PlayerCardName(settings.card), *overlap);
+        return text;
+    }
     machine.MakeCurrent();
     machine.audio = &sink;
     // Each render is a fresh run of the player: nothing carries over from an earlier one.

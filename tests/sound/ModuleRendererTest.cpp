@@ -132,6 +132,9 @@ TEST(ModuleRenderer, RefusesWhatItCannotPlayWithAReason) {
     moved.soundBlaster.port = 0x280;
     moved.soundBlaster.irq = 5;
     EXPECT_EQ(RenderModule(moved, sink), "") << "a card moved by the options is driven where it is";
+    RenderSettings onTheDma = moved;
+    onTheDma.soundBlaster.port = 0x000; // on the DMA controller's ports
+    EXPECT_NE(RenderModule(onTheDma, sink).find("overlap another device"), std::string::npos);
 
     // Anything without the S3M signature, however long, is not played as noise.
     const std::string text(4000, 'x');
