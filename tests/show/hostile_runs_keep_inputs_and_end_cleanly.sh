@@ -66,6 +66,13 @@ EOF
 whole_wav through.wav || fail "--wav /dev/stdout did not leave a whole WAV in the file"
 [ -L /dev/stdout ] || fail "/dev/stdout is no longer a link"
 
+# --help and --version whose text cannot be written fail.
+for option in --help --version; do
+    status=0
+    "$prog" $option >/dev/full 2>/dev/null || status=$?
+    [ "$status" = 1 ] || fail "$option into a full disk ends with $status"
+done
+
 # Standard output and error closed: the menu, progress and warnings do not land in the outputs.
 "$prog" --sound gus --seconds 2 --record closed.mp4 >&- 2>/dev/null || fail "a recording with stdout closed failed"
 [ "$(frames closed.mp4)" -gt 100 ] || fail "the recording with stdout closed does not play"
