@@ -185,14 +185,20 @@ struct Parser {
             }
             song.channels.push_back(channel);
         } else if (keyword == "pattern") {
-            std::string name, rows, from, source;
-            words >> name >> rows >> from >> source;
+            std::string name, rows, word;
+            words >> name >> rows;
             Pattern pattern;
-            if (from == "from") {
-                pattern = song.patterns[PatternIndex(source)];
-            } else {
-                if (!from.empty()) Fail("expected \"from\"");
-                pattern.cells.assign(PatternRows, std::vector<Cell>(song.channels.size()));
+            pattern.cells.assign(PatternRows, std::vector<Cell>(song.channels.size()));
+            while (words >> word) {
+                std::string value;
+                if (!(words >> value)) Fail("\"" + word + "\" without its value");
+                if (word == "from") {
+                    pattern.cells = song.patterns[PatternIndex(value)].cells;
+                } else if (word == "segment") {
+                    pattern.segment = value == "end" ? Pattern::ScriptEnd : Number(value, 1, 99);
+                } else {
+                    Fail("expected \"from\" or \"segment\"");
+                }
             }
             pattern.name = name;
             pattern.rows = Number(rows, 1, PatternRows);
@@ -200,6 +206,11 @@ struct Parser {
                 pattern.cells[row].assign(song.channels.size(), Cell{});
             song.patterns.push_back(pattern);
             current = &song.patterns.back();
+        } else if (keyword == "stretch") {
+            std::string row;
+            words >> row;
+            if (!current) Fail("stretch outside a pattern");
+            current->stretched[Number(row, 0, current->rows - 1)] = true;
         } else if (keyword == "clear") {
             std::string name;
             words >> name;

@@ -7,7 +7,12 @@
 //                                          echo channel repeats an earlier channel of every
 //                                          pattern <rows> later (0: at once) at <percent> of its
 //                                          volume and takes no lines of its own
-//   pattern <name> <rows> [from <name>]    starts a pattern of 1-64 rows, optionally a copy
+//   pattern <name> <rows> [from <name>] [segment <n>|end]
+//                                          starts a pattern of 1-64 rows, optionally a copy; a
+//                                          pattern that starts one of the show's segments, or the
+//                                          end of its script, says so (the first pattern, heard
+//                                          twice, starts segment <n> and the one after it)
+//   stretch <row>                          the row is one of the tempo plan's stretched rows
 //   <channel> <instrument|-> <step>[@<row>]: <tokens>
 //                                          places tokens every <step> rows from <row> (default 0)
 //   clear <channel>                        empties a channel of the current pattern
@@ -49,9 +54,14 @@ struct Channel {
 };
 
 struct Pattern {
+    static constexpr int ScriptEnd = -1;
     std::string name;
     int rows = PatternRows;
     std::vector<std::vector<Cell>> cells; // [row][channel], always 64 rows
+    int segment = 0;                      // segment it starts, ScriptEnd, or 0
+    std::vector<bool> stretched = std::vector<bool>(PatternRows);
+    // The tempo plan (content/music/Tempo.h): ticks and tempo of every row.
+    std::vector<uint8_t> speed, tempo;
 };
 
 struct Song {
