@@ -13,8 +13,9 @@
 //                                          end of its script, says so (the first pattern, heard
 //                                          twice, starts segment <n> and the one after it)
 //   stretch <row>                          the row is one of the tempo plan's stretched rows
-//   <channel> <instrument|-> <step>[@<row>]: <tokens>
-//                                          places tokens every <step> rows from <row> (default 0)
+//   <channel> <instrument|-|same> <step>[@<row>]: <tokens>
+//                                          places tokens every <step> rows from <row> (default 0);
+//                                          "same" notes name no instrument and play the channel's
 //   clear <channel>                        empties a channel of the current pattern
 //   order <pattern> ...                    appends to the order list
 //

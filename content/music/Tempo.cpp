@@ -160,8 +160,8 @@ void AddTempoEffects(Song& song) {
                         cells[c].parameter = parameter;
                         return;
                     }
-                throw std::runtime_error("pattern " + pattern.name + " row " +
-                                         std::to_string(row) + ": no room for its tempo");
+                throw std::runtime_error("pattern " + pattern.name + " row " + std::to_string(row) +
+                                         ": no room for its tempo");
             };
             if (row == 0 || pattern.speed[row] != pattern.speed[row - 1])
                 put(SpeedEffect, pattern.speed[row]);

@@ -16,9 +16,9 @@
 
 namespace orv::music {
 
-inline constexpr uint8_t BaseTempo = 115;    // 46 ticks per second
-inline constexpr uint8_t StretchTempo = 40;  // 16 ticks per second
-inline constexpr uint8_t StretchSpeed = 5;   // ticks of a stretched row
+inline constexpr uint8_t BaseTempo = 115;   // 46 ticks per second
+inline constexpr uint8_t StretchTempo = 40; // 16 ticks per second
+inline constexpr uint8_t StretchSpeed = 5;  // ticks of a stretched row
 
 // Microseconds of one tick at `tickRate` on each card (the UltraSound's first tick after a start
 // comes after half of one).
