@@ -100,7 +100,7 @@ void PlanTempo(Song& song, const ScriptTimes& script) {
                 fixed.Add(pattern.speed[row], pattern.tempo[row]);
             }
         }
-        if (next < play.size() && !free.empty()) {
+        if (next < play.size()) {
             // Lengthen or shorten beats until the worse card is as close as it gets.
             double target = targetOf(next);
             std::vector<Slot> longer, shorter;
@@ -117,6 +117,9 @@ void PlanTempo(Song& song, const ScriptTimes& script) {
             for (int extra = -static_cast<int>(shorter.size());
                  extra <= static_cast<int>(longer.size()); ++extra)
                 if (miss(extra) < miss(best)) best = extra;
+            if (miss(best) > 3 * ClockTickUs)
+                throw std::runtime_error("pattern " + song.patterns[play[next]].name +
+                                         " cannot start within three clock ticks of its entry");
             const std::vector<Slot>& chosen = best > 0 ? longer : shorter;
             int count = std::abs(best);
             for (int i = 0; i < count; ++i) {
@@ -125,9 +128,6 @@ void PlanTempo(Song& song, const ScriptTimes& script) {
                 slot.pattern->speed[slot.row] =
                     static_cast<uint8_t>(slot.pattern->speed[slot.row] + (best > 0 ? 1 : -1));
             }
-            if (miss(best) > 3 * ClockTickUs)
-                throw std::runtime_error("pattern " + song.patterns[play[next]].name +
-                                         " cannot start within three clock ticks of its entry");
         }
         for (std::size_t p = position; p < next; ++p) {
             const Pattern& pattern = song.patterns[play[p]];
