@@ -12,10 +12,17 @@ namespace orv {
 namespace {
 
 // A change is a series of records, one span after another: the count of unchanged bytes, then
-// a run of changed bytes, its length shifted left once with the low bit set when every change in
-// it is below 16 and two go in a byte. A run goes on over gaps shorter than this.
-constexpr size_t RunGap = 4;
-constexpr uint8_t SmallChange = 16;
+// a run of changed bytes, its length shifted left twice over its packing: every change below 16,
+// two to a byte; every change below 64 (two levels of 6 bits, two palette indices of one ramp),
+// four to three bytes; or a byte each. A run goes on over gaps shorter than RunGap.
+constexpr size_t RunGap = 3;
+enum Packing : uint8_t { Bytes, Nibbles, Sixes };
+constexpr uint8_t PackingLimit[] = {0, 16, 64}; // 0: none
+
+Packing PackingOf(uint8_t change) {
+    return change < 16 ? Nibbles : change < 64 ? Sixes : Bytes;
+}
+constexpr uint32_t PackingBits[] = {8, 4, 6};
 
 void PutCount(std::vector<uint8_t>& out, size_t value) {
     while (value >= 0x80) {
@@ -46,23 +53,25 @@ void Encode(const uint8_t* before, const uint8_t* after, size_t size, std::vecto
         PutCount(out, at - start);
         if (at == size) break;
         start = at;
-        const bool small = change(at) < SmallChange;
+        const Packing packing = PackingOf(change(at));
+        const uint8_t limit = PackingLimit[packing];
         size_t end = at; // one past the last changed byte of the run
         for (size_t gap = 0; at < size && gap < RunGap; ++at) {
             const uint8_t c = change(at);
-            if (small && c >= SmallChange) break;
+            if (limit != 0 && c >= limit) break;
             gap = c == 0 ? gap + 1 : 0;
             if (c != 0) end = at + 1;
         }
         at = end;
-        const size_t length = end - start;
-        PutCount(out, length << 1 | (small ? 1 : 0));
-        if (small) {
-            for (size_t i = start; i < end; i += 2)
-                out.push_back(static_cast<uint8_t>(change(i) | (i + 1 < end ? change(i + 1) << 4 : 0)));
-        } else {
-            for (size_t i = start; i < end; ++i) out.push_back(change(i));
+        PutCount(out, (end - start) << 2 | packing);
+        const uint32_t bits = PackingBits[packing];
+        uint32_t buffer = 0, held = 0;
+        for (size_t i = start; i < end; ++i) {
+            buffer |= uint32_t{change(i)} << held;
+            for (held += bits; held >= 8; held -= 8, buffer >>= 8)
+                out.push_back(static_cast<uint8_t>(buffer));
         }
+        if (held) out.push_back(static_cast<uint8_t>(buffer));
     }
 }
 
@@ -73,15 +82,35 @@ const uint8_t* Apply(const uint8_t* in, uint8_t* data, size_t size) {
         at += TakeCount(in);
         if (at >= size) break;
         const size_t header = TakeCount(in);
-        const size_t length = header >> 1;
+        const size_t length = header >> 2;
         uint8_t* out = data + at;
-        if (header & 1) {
-            for (size_t i = 0; i < length; i += 2, ++in) {
+        size_t i = 0;
+        switch (header & 3) {
+        case Nibbles:
+            for (; i + 2 <= length; i += 2, ++in) {
                 out[i] ^= *in & 0x0F;
-                if (i + 1 < length) out[i + 1] ^= *in >> 4;
+                out[i + 1] ^= *in >> 4;
             }
-        } else {
-            for (size_t i = 0; i < length; ++i) out[i] ^= *in++;
+            if (i < length) out[i] ^= *in++ & 0x0F;
+            break;
+        case Sixes:
+            for (; i + 4 <= length; i += 4, in += 3) {
+                const uint32_t group = in[0] | in[1] << 8 | in[2] << 16;
+                out[i] ^= group & 0x3F;
+                out[i + 1] ^= group >> 6 & 0x3F;
+                out[i + 2] ^= group >> 12 & 0x3F;
+                out[i + 3] ^= group >> 18;
+            }
+            if (i < length) { // the last one to three, in as many bytes as they need
+                uint32_t group = 0;
+                const size_t left = length - i, bytes = (left * 6 + 7) / 8;
+                for (size_t b = 0; b < bytes; ++b) group |= uint32_t{*in++} << (8 * b);
+                for (size_t k = 0; k < left; ++k) out[i + k] ^= group >> (6 * k) & 0x3F;
+            }
+            break;
+        default:
+            for (; i < length; ++i) out[i] ^= *in++;
+            break;
         }
         at += length;
     }

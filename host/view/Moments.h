@@ -34,10 +34,10 @@ class Moments {
   private:
     struct Stored {
         uint32_t tick;
-        std::vector<uint8_t> change;    // from the moment before, or from zero for the first
-        std::vector<uint8_t> pageTwo;   // the VGA's second page XOR its first
-        MachineSnapshot small;          // without memory, card memory and VGA, which the cursor holds
-        std::vector<size_t> spanSizes;  // the layout the change was taken over
+        std::vector<uint8_t> change;  // from the moment before, or from zero for the first
+        std::vector<uint8_t> pageTwo; // the VGA's second page XOR its first
+        MachineSnapshot small;        // without memory, card memory and VGA, which the cursor holds
+        std::vector<size_t> spanSizes; // the layout the change was taken over
     };
     struct Span {
         uint8_t* data;
