@@ -7,7 +7,7 @@
 #include "host/stills/TimedRetraces.h"
 #include "host/view/Controls.h"
 #include "host/view/CrtFilter.h"
-#include "host/view/Seeker.h"
+#include "host/view/Viewer.h"
 #include "host/view/WindowLayout.h"
 #include "machine/Machine.h"
 #include "machine/VgaScanout.h"
@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -36,16 +37,13 @@ struct WebRun {
     std::unique_ptr<Machine> machine;
     std::unique_ptr<WebAudio> audio;
     std::unique_ptr<TimedRetraces> capture;
-    std::unique_ptr<Seeker> seeker;
-    Subscription retraces;                      // the pictures of start-up, before the seeker runs
+    std::unique_ptr<Viewer> viewer;
+    Subscription retraces;                      // the pictures of start-up, before the viewer runs
     std::vector<uint64_t> captureAt;            // microseconds of show time
     std::vector<std::vector<uint8_t>> captured; // the retrace images taken at captureAt
-    std::array<uint8_t, ScreenBytes> image{};   // the last retrace
-    std::array<uint8_t, ScreenBytes> shown{};   // the last retrace as presented
-    uint32_t pictureTick = 0;                   // the show time of the last retrace
-    bool paused = false;
-    bool help = false;
-    int speedExponent = 0;
+    std::array<uint8_t, ScreenBytes> image{};   // the start-up's last retrace
+    std::array<uint8_t, ScreenBytes> shown{};   // the last picture as presented
+    std::string statusLine;                     // the bar's text, as last asked for
     bool crt = false;
     bool newImage = false;
     bool ended = false;
@@ -54,10 +52,9 @@ struct WebRun {
 
 WebRun run;
 
-// Moments kept for seeking: segment starts only. Each takes a few megabytes, so the window's
-// every two seconds would take the tab's heap past half a gigabyte; from a segment start a seek
-// replays at most one segment, about half a second here.
-constexpr uint32_t WebKeepEveryTicks = 0;
+// A seek into unseen ground runs this long in one of the page's frames, so that the picture, the
+// bar and the keys keep answering.
+constexpr auto SeekSlice = std::chrono::milliseconds(40);
 
 // The page offers the cards in the order of WebCard; anything else is no card.
 std::string MenuKeys(int card) {
@@ -85,7 +82,6 @@ MachineConfig WebMachineConfig() {
 }
 
 void TakeRetrace() {
-    run.pictureTick = ShowTime();
     std::memcpy(run.image.data(), run.machine->vga.RetraceImage(), ScreenBytes);
     run.newImage = true;
 }
@@ -103,39 +99,6 @@ void RunGuarded(Work work) {
     } catch (const ExitRequest& exit) {
         run.ended = true;
         run.status = exit.status;
-    }
-}
-
-void SeekTo(uint32_t tick) {
-    RunGuarded([tick] { run.seeker->SeekToTick(std::min(tick, ShowEndTick)); });
-    if (run.audio) run.audio->Clear();
-}
-
-// What a control does to the running show, as in the window.
-void Apply(Control control) {
-    switch (control) {
-    case Control::PauseResume:
-        run.paused = !run.paused;
-        // A pause holds the next tick's first picture, which a screenshot at that time shows.
-        if (run.paused) SeekTo(run.pictureTick + 1);
-        break;
-    case Control::Step:
-        if (run.paused) SeekTo(ControlTarget(Control::Step, run.pictureTick));
-        break;
-    case Control::Slower:
-    case Control::Faster:
-        run.speedExponent = ChangeSpeed(control, run.speedExponent);
-        run.machine->audio = run.speedExponent == 0 ? run.audio.get() : nullptr;
-        if (run.audio) run.audio->Clear();
-        break;
-    case Control::Help:
-        run.help = !run.help;
-        break;
-    case Control::None:
-        break;
-    default:
-        SeekTo(ControlTarget(control, run.pictureTick));
-        break;
     }
 }
 
@@ -157,15 +120,13 @@ EMSCRIPTEN_KEEPALIVE void orv_capture_at(double seconds) {
 EMSCRIPTEN_KEEPALIVE bool orv_start(int card, int audioRate) {
     // A show that ran before in this page leaves nothing behind.
     run.capture.reset();
-    run.seeker.reset();
+    run.viewer.reset();
     run.machine.reset();
     run.audio.reset();
     run.captured.clear();
     run.newImage = false;
     run.ended = false;
     run.status = 0;
-    run.paused = run.help = false;
-    run.speedExponent = 0;
     run.machine = std::make_unique<Machine>(WebMachineConfig());
     Machine& machine = *run.machine;
     machine.MakeCurrent();
@@ -178,9 +139,9 @@ EMSCRIPTEN_KEEPALIVE bool orv_start(int card, int audioRate) {
         std::make_unique<TimedRetraces>(machine, run.captureAt, [](uint64_t, const uint8_t* rgb) {
             run.captured.emplace_back(rgb, rgb + ScreenBytes);
         });
-    // Once the seeker runs, only the retraces it lets be seen are pictures.
+    // Once the viewer runs, only the retraces it lets be seen are pictures.
     run.retraces = machine.vga.OnRetrace([] {
-        if (!run.seeker) TakeRetrace();
+        if (!run.viewer) TakeRetrace();
     });
     ResetShow();
     try {
@@ -190,15 +151,15 @@ EMSCRIPTEN_KEEPALIVE bool orv_start(int card, int audioRate) {
         run.status = exit.status;
     }
     if (run.ended) return false;
-    run.seeker = std::make_unique<Seeker>(machine, WebKeepEveryTicks);
-    run.seeker->OnSeenRetrace(TakeRetrace);
+    run.viewer = std::make_unique<Viewer>(machine);
     return true;
 }
 
-// One frame of the show, and the shutdown after the last; true once the show has ended.
+// One frame of the show, or a slice of the seek under way, and the shutdown after the last; true
+// once the show has ended.
 EMSCRIPTEN_KEEPALIVE bool orv_frame() {
     if (run.ended) return true;
-    RunGuarded([] { run.seeker->RunFrame(); });
+    RunGuarded([] { run.viewer->Advance(SeekSlice); });
     // Everything the cards owe up to now goes to the page with this frame.
     run.machine->CatchUpSound();
     return run.ended;
@@ -208,36 +169,51 @@ EMSCRIPTEN_KEEPALIVE bool orv_frame() {
 // Control's number, 0 for a key that is not a control.
 EMSCRIPTEN_KEEPALIVE int orv_key(const char* key) {
     const Control control = ControlForKey(key);
-    if (run.machine && !run.ended) Apply(control);
+    if (run.viewer && !run.ended) {
+        run.viewer->Apply(control);
+        if (run.audio && control != Control::Help) run.audio->Clear();
+    }
     return static_cast<int>(control);
 }
 
 // A seek to `seconds` of show time (a click on the progress line); the end of the show is its
 // closing's start, as for the keys.
 EMSCRIPTEN_KEEPALIVE void orv_seek_seconds(double seconds) {
-    if (!run.machine || run.ended || !(seconds >= 0)) return;
-    SeekTo(static_cast<uint32_t>(std::min<uint64_t>(
+    if (!run.viewer || run.ended || !(seconds >= 0)) return;
+    run.viewer->SeekToTick(static_cast<uint32_t>(std::min<uint64_t>(
         TickAtMicroseconds(static_cast<uint64_t>(std::llround(seconds * MicrosecondsPerSecond))),
         ShowEndTick)));
+    if (run.audio) run.audio->Clear();
 }
 
 EMSCRIPTEN_KEEPALIVE bool orv_paused() {
-    return run.paused;
+    return run.viewer && run.viewer->Paused();
 }
 EMSCRIPTEN_KEEPALIVE bool orv_help_shown() {
-    return run.help;
+    return run.viewer && run.viewer->HelpShown();
+}
+// A seek into unseen ground is under way: the page runs its slices as fast as it can.
+EMSCRIPTEN_KEEPALIVE bool orv_seeking() {
+    return run.viewer && !run.ended && run.viewer->Seeking();
 }
 // Powers of two: -2 is a quarter speed, 2 four times.
 EMSCRIPTEN_KEEPALIVE int orv_speed_exponent() {
-    return run.speedExponent;
+    return run.viewer ? run.viewer->SpeedExponent() : 0;
+}
+// The bar's line of text, as the window shows it: time and length, segment, card, state.
+EMSCRIPTEN_KEEPALIVE const char* orv_status_line() {
+    run.statusLine = run.viewer ? run.viewer->StatusLine() : std::string();
+    return run.statusLine.c_str();
 }
 
-// The bar: the show time of the picture, its segment, and where the segments start.
+// The bar: the show time of the picture (or of where a seek has come), its segment, and where
+// the segments start.
 EMSCRIPTEN_KEEPALIVE double orv_picture_seconds() {
-    return static_cast<double>(MicrosecondsOfTick(run.pictureTick)) / MicrosecondsPerSecond;
+    const uint32_t tick = run.viewer ? run.viewer->Bar().tick : 0;
+    return static_cast<double>(MicrosecondsOfTick(tick)) / MicrosecondsPerSecond;
 }
 EMSCRIPTEN_KEEPALIVE int orv_segment() {
-    return static_cast<int>(SegmentOfTick(run.pictureTick));
+    return static_cast<int>(SegmentOfTick(run.viewer ? run.viewer->Bar().tick : 0));
 }
 EMSCRIPTEN_KEEPALIVE int orv_segment_count() {
     return static_cast<int>(SegmentCount);
@@ -279,16 +255,28 @@ EMSCRIPTEN_KEEPALIVE double orv_machine_seconds() {
 // The last retrace image (320x400 RGB), through the CRT blend when it is on, if a new one came
 // since the last call; else nullptr.
 EMSCRIPTEN_KEEPALIVE const uint8_t* orv_take_image() {
-    if (!run.newImage) return nullptr;
+    if (run.viewer && run.viewer->TakeNewPicture()) {
+        std::memcpy(run.shown.data(), run.viewer->Picture(), ScreenBytes);
+    } else if (run.newImage) {
+        run.shown = run.image;
+    } else {
+        return nullptr;
+    }
     run.newImage = false;
-    run.shown = run.image;
     if (run.crt) ApplyCrtFilter(run.shown.data());
     return run.shown.data();
 }
 
 // Escape on the virtual keyboard: the show ends at its next look at the key, as in the window.
 EMSCRIPTEN_KEEPALIVE void orv_press_escape() {
-    if (run.machine) run.machine->keyboard.Press(ScanEscape);
+    if (run.viewer)
+        run.viewer->End();
+    else if (run.machine)
+        run.machine->keyboard.Press(ScanEscape);
+}
+// The memory the moments of the show seen so far take, in bytes.
+EMSCRIPTEN_KEEPALIVE double orv_moment_bytes() {
+    return run.viewer ? static_cast<double>(run.viewer->seeker().MomentBytes()) : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void orv_set_crt(int on) {

@@ -29,8 +29,6 @@
     const bar = document.getElementById('bar');
     const time = document.getElementById('time');
     const crtBox = document.getElementById('crt');
-    const segmentLabel = document.getElementById('segment');
-    const stateLabel = document.getElementById('state');
     const progress = document.getElementById('progress');
     const played = document.getElementById('played');
     const helpBox = document.getElementById('help');
@@ -49,6 +47,8 @@
         sound: null,        // test mode listen: the whole show's sound
         error: null,
         pictureSeconds: 0,  // the show time of the picture on the canvas
+        pictures: 0,        // pictures put on the canvas
+        seeking: false,     // a seek into unseen ground is running, in slices
     };
     window.orvPage = page;
 
@@ -97,6 +97,7 @@
         }
         context.putImageData(picture, 0, 0);
         if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
+        ++page.pictures;
     }
 
     function present() {
@@ -117,11 +118,6 @@
         canvas.style.height = rect[3] / ratio + 'px';
     }
     window.addEventListener('resize', layout);
-
-    function clock(seconds) {
-        const minutes = Math.floor(seconds / 60);
-        return minutes + ':' + (seconds - minutes * 60).toFixed(1).padStart(4, '0');
-    }
 
     // ---- The bar ------------------------------------------------------------------------------
 
@@ -146,16 +142,14 @@
         }
     }
 
+    // The bar's text is the show's own, as the window shows it.
     function showTime() {
         const seconds = orv._orv_picture_seconds();
         page.pictureSeconds = seconds;
-        time.textContent = clock(seconds);
-        segmentLabel.textContent = '/ ' + clock(orv._orv_length_seconds()) + '  segment ' +
-                                   orv._orv_segment() + '/' + orv._orv_segment_count();
+        page.seeking = orv._orv_seeking() !== 0;
+        const line = orv.UTF8ToString(orv._orv_status_line());
+        if (time.textContent !== line) time.textContent = line;
         played.style.width = (100 * seconds / orv._orv_length_seconds()) + '%';
-        const speed = orv._orv_speed_exponent();
-        stateLabel.textContent = (orv._orv_paused() ? 'paused ' : '') +
-            (speed > 0 ? (1 << speed) + 'x' : speed < 0 ? '1/' + (1 << -speed) + 'x' : '');
         const help = orv._orv_help_shown() !== 0;
         helpBox.hidden = !help;
         bar.classList.toggle('shown',
@@ -176,6 +170,26 @@
         }
         present();
         showTime();
+        if (page.done) followSeek();
+    }
+
+    // A seek into unseen ground runs a slice in each of the page's frames, showing the picture
+    // and the bar as it goes; once it lands, the clocks start again from there.
+    function seekSlice() {
+        step();
+        present();
+        showTime();
+        if (!page.seeking) {
+            flushSound();
+            resync();
+        }
+    }
+
+    // In test mode no frames run: the seek is followed on its own.
+    function followSeek() {
+        if (!running || orv._orv_seeking() === 0) return;
+        seekSlice();
+        setTimeout(followSeek, 0);
     }
 
     function control(event) {
@@ -205,8 +219,10 @@
             event.preventDefault();
             toggleFullscreen();
         } else if (event.key === 'Escape' && running) {
-            // In fullscreen the browser takes Escape to leave it.
+            // In fullscreen the browser takes Escape to leave it. A seek under way stops, and
+            // the show runs on from where it stands to see the key.
             orv._orv_press_escape();
+            resync();
         } else if (control(event)) {
             event.preventDefault();
         }
@@ -292,6 +308,11 @@
     }
 
     function tick() {
+        if (running && orv._orv_seeking() !== 0) {
+            seekSlice();
+            requestAnimationFrame(tick);
+            return;
+        }
         const paused = orv._orv_paused() !== 0;
         for (let i = 0; i < MaxFramesPerTick && running && !paused && behind(); ++i) {
             step();
