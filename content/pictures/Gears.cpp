@@ -30,14 +30,24 @@ constexpr std::array<Gear, 6> Gears = {{
     {232, 178, 20, 10, 0, 0.4},
 }};
 
-// Value levels of the parts (the map keeps below 64 so that a quarter of it is a dim grey).
-constexpr double ToothLevel = 20.0;
-constexpr double RimLevel = 30.0;
-constexpr double SpokeLevel = 42.0;
-constexpr double HubLevel = 58.0;
+// The map is added as it is into the overlay over the star chart, where a value v settles at
+// about six times v under the trails (11 and more burn to the sepia ramp's white), and at a
+// quarter of its value onto the frame in the last warp, where v settles at about 1.5 v. The
+// bodies are therefore low (brown in the overlay, dark on the frame) and each gear carries a
+// bright bevel round its rim and a bright hub: cream lines over brown in the one, grey-brass
+// outlines in the other. Every part changes over several texels, since the last warp zooms a
+// texel up to a dozen pixels wide.
+constexpr double BodyLevel = 5.0;
+constexpr double BevelLevel = 22.0;
+constexpr double HubLevel = 40.0;
+constexpr double SpokeLevel = 24.0;
 
-// The gear's value at a point, 0 where it is absent. Each part rises a little towards the
-// centre, so that the eroding edge moves smoothly instead of jumping.
+// A soft ridge of the given height and half-width at distance d from its crest.
+double Ridge(double d, double height, double width) {
+    return height * Exp(-(d * d) / (width * width));
+}
+
+// The gear's value at a point, 0 where it is absent.
 double GearValue(const Gear& gear, double x, double y) {
     const double dx = WrapDelta(gear.x, x, MapSize);
     const double dy = WrapDelta(gear.y, y, MapSize);
@@ -46,17 +56,18 @@ double GearValue(const Gear& gear, double x, double y) {
     const double toothPhase = CycleDistance(theta / TwoPi * gear.teeth);
     const double toothTop = gear.radius + 8.0 * Smoothstep(0.3, 0.2, toothPhase);
     if (r > toothTop) return 0.0;
-    if (r > gear.radius) return ToothLevel + 4.0 * (toothTop - r) / 7.0;
-    const double rimInner = gear.radius * 0.78;
-    if (r > rimInner) return RimLevel + 6.0 * (gear.radius - r) / (gear.radius - rimInner);
-    const double hubOuter = gear.radius * 0.28;
+    const double bevel = Ridge(r - (gear.radius - 3.0), BevelLevel - BodyLevel, 2.5);
+    if (r > gear.radius * 0.74) return BodyLevel + bevel;
+    const double hubOuter = gear.radius * 0.3;
     if (r < gear.radius * 0.09) return 0.0; // the axle hole
-    if (r < hubOuter) return HubLevel + 5.0 * (hubOuter - r) / hubOuter;
-    if (gear.spokes == 0) return SpokeLevel - 4.0;
+    if (r < hubOuter)
+        return BodyLevel + (HubLevel - BodyLevel) * Smoothstep(hubOuter, hubOuter - 4.0, r);
+    const double innerRim = Ridge(r - gear.radius * 0.74, 8.0, 2.0);
+    if (gear.spokes == 0) return BodyLevel + innerRim;
     const double spokeWidth = 5.0 / r; // radians for a spoke about 10 texels wide
     const double spoke = CycleDistance(theta / TwoPi * gear.spokes) * TwoPi / gear.spokes;
-    if (spoke > spokeWidth) return 0.0;
-    return SpokeLevel + 10.0 * (rimInner - r) / (rimInner - hubOuter);
+    if (spoke > spokeWidth) return innerRim > 1.0 ? innerRim : 0.0;
+    return SpokeLevel + innerRim;
 }
 
 } // namespace

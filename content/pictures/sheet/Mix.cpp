@@ -142,8 +142,8 @@ double Motion(const MixedFrame& a, const MixedFrame& b) {
 
 void AddToHistogram(const MixedFrame& frame, Histogram& histogram) {
     for (size_t i = 0; i < frame.rgb.size(); i += 3) {
-        const size_t bin = (frame.rgb[i] >> 5) * 64u + (frame.rgb[i + 1] >> 5) * 8u +
-                           (frame.rgb[i + 2] >> 5);
+        const size_t bin =
+            (frame.rgb[i] >> 5) * 64u + (frame.rgb[i + 1] >> 5) * 8u + (frame.rgb[i + 2] >> 5);
         if (bin != 0) histogram[bin] += 1.0;
     }
 }

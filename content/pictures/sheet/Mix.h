@@ -18,7 +18,7 @@ inline constexpr int MixedWidth = 320;
 inline constexpr int MixedHeight = 240;
 
 struct MixedFrame {
-    std::vector<uint8_t> rgb;     // 8-bit sRGB, MixedWidth x MixedHeight
+    std::vector<uint8_t> rgb;      // 8-bit sRGB, MixedWidth x MixedHeight
     std::vector<double> luminance; // 0-255, luminance encoded as sRGB codes are
 };
 

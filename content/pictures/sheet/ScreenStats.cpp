@@ -5,10 +5,11 @@
 //   screen_stats LIST TILES-DIR
 //
 // where every line of LIST is "time segment role", role 0 for a sample only, plus 1 for a
-// contact-sheet tile and 2 for a frame of the segment's motion strip. Every frame is mixed as a display shows it (linear light,
-// the three R, G, B scanlines of a frame row and the overlay's two-line pattern averaged, 4:3);
-// the tiles are written from the mixed frames as TILES-DIR/NNN.ppm, each segment's strip frames
-// side by side as TILES-DIR/strip-SS.ppm, and one table goes to standard output.
+// contact-sheet tile and 2 for a frame of the segment's motion strip. Every frame is mixed as a
+// display shows it (linear light, the three R, G, B scanlines of a frame row and the overlay's
+// two-line pattern averaged, 4:3); the tiles are written from the mixed frames as
+// TILES-DIR/NNN.ppm, each segment's strip frames side by side as TILES-DIR/strip-SS.ppm, and one
+// table goes to standard output.
 #include "content/pictures/sheet/Mix.h"
 
 #include <cmath>
@@ -122,8 +123,7 @@ int main(int argc, char** argv) {
         if ((s.role & TileRole) != 0) {
             char name[32];
             std::snprintf(name, sizeof name, "/%03d.ppm", tile++);
-            if (!WritePpm(tiles + name, sheet::MixedWidth, sheet::MixedHeight, mixed.rgb))
-                return 1;
+            if (!WritePpm(tiles + name, sheet::MixedWidth, sheet::MixedHeight, mixed.rgb)) return 1;
         }
         if (s.time > FadeInEnd) {
             const bool black = stats.black > 0.6;
@@ -136,8 +136,7 @@ int main(int argc, char** argv) {
             }
         }
         if (s.time >= FinaleCheck - 0.05 && finaleContrast < 0.0) finaleContrast = stats.contrast;
-        if (s.segment == 24 &&
-            std::fabs(s.time * 2.0 - std::round(s.time * 2.0)) < 0.01)
+        if (s.segment == 24 && std::fabs(s.time * 2.0 - std::round(s.time * 2.0)) < 0.01)
             finale.push_back({s.time, stats.contrast});
         previous = mixed;
         havePrevious = true;
