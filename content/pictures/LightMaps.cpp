@@ -256,7 +256,7 @@ Mastered DrawEmberMap() {
     for (const Glow& g : Cluster(128, 128, 40, 14, {1.0, 0.6, 0.2}, 173)) sparks.push_back(g);
     ColourImage image(MapSize, MapSize);
     image.Fill([&](int x, int y) {
-        const double bed = Cloud(x, y, 4, 172, 0.5, 0.8);
+        const double bed = Cloud(x, y, 4, 172, 0.55, 0.85);
         const double flicker = Cloud(x, y, 8, 174, 0.5, 0.85);
         const Colour smoulder = Colour{0.50, 0.06, 0.0} * bed;
         const Colour flames = Colour{0.60, 0.24, 0.0} * flicker * bed;
