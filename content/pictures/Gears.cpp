@@ -38,10 +38,10 @@ constexpr std::array<Gear, 6> Gears = {{
 // brown gears in the one, grey outlines and white hubs in the other; the hubs and spokes outlast
 // the rising threshold of the thinning warp. Every part changes over several texels, since the last
 // warp zooms a texel up to a dozen pixels wide.
-constexpr double BodyLevel = 5.0;
-constexpr double BevelLevel = 22.0;
-constexpr double HubLevel = 40.0;
-constexpr double SpokeLevel = 12.0;
+constexpr double BodyLevel = 6.0;
+constexpr double BevelLevel = 30.0;
+constexpr double HubLevel = 52.0;
+constexpr double SpokeLevel = 30.0;
 
 // A soft ridge of the given height and half-width at distance d from its crest.
 double Ridge(double d, double height, double width) {
