@@ -261,6 +261,18 @@ TEST_F(ResourceFileTest, TilesMixTransparentGroundWithVisibleInk) {
     }
 }
 
+// A card shows its tile on both faces, the back mirrored; the sun card, the only one with an
+// emblem under its picture, must read the same from either side.
+TEST_F(ResourceFileTest, SunCardReadsTheSameFromTheBack) {
+    ASSERT_EQ(File->size(), orv::MinimumResourceFileSize);
+    const uint8_t* tile = Resource(2);
+    int differing = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 80; ++x)
+            differing += std::abs(tile[y * 160 + x] - tile[y * 160 + 159 - x]) > 8;
+    EXPECT_LT(differing, 8000 / 100);
+}
+
 TEST_F(ResourceFileTest, GeneratorRepeatsTheSameBytes) {
     EXPECT_TRUE(*Fresh == *File);
 }
