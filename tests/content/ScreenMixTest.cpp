@@ -24,14 +24,16 @@ std::vector<uint8_t> Shot(const std::function<std::array<uint8_t, 3>(int, int)>&
 
 TEST(ScreenMix, RedGreenBlueScanlinesMixToOneEvenGreyEveryRow) {
     // A frame row is three scanlines, one of each primary; the overlay's rows are two.
-    const auto frame = sheet::MixScreenshot(Shot([](int, int s) {
-        return std::array<uint8_t, 3>{uint8_t(s % 3 == 0 ? 255 : 0), uint8_t(s % 3 == 1 ? 255 : 0),
-                                      uint8_t(s % 3 == 2 ? 255 : 0)};
-    }).data());
+    const auto frame =
+        sheet::MixScreenshot(Shot([](int, int s) {
+                                 return std::array<uint8_t, 3>{uint8_t(s % 3 == 0 ? 255 : 0),
+                                                               uint8_t(s % 3 == 1 ? 255 : 0),
+                                                               uint8_t(s % 3 == 2 ? 255 : 0)};
+                             }).data());
     const auto lines = sheet::MixScreenshot(Shot([](int, int s) {
-        const uint8_t v = s % 2 == 0 ? 255 : 0;
-        return std::array<uint8_t, 3>{v, v, v};
-    }).data());
+                                                const uint8_t v = s % 2 == 0 ? 255 : 0;
+                                                return std::array<uint8_t, 3>{v, v, v};
+                                            }).data());
     for (int y = 2; y < sheet::MixedHeight - 2; ++y) {
         const size_t i = static_cast<size_t>(y * sheet::MixedWidth + 7) * 3;
         // A third of full light in each channel is code 156 in sRGB; half is code 188.
@@ -48,43 +50,43 @@ TEST(ScreenMix, RedGreenBlueScanlinesMixToOneEvenGreyEveryRow) {
 TEST(ScreenMix, StatisticsOfKnownPictures) {
     // Left half black, right half white: half black, contrast 127.5, no colour.
     const auto halves = sheet::MixScreenshot(Shot([](int x, int) {
-        const uint8_t v = x < 160 ? 0 : 255;
-        return std::array<uint8_t, 3>{v, v, v};
-    }).data());
+                                                 const uint8_t v = x < 160 ? 0 : 255;
+                                                 return std::array<uint8_t, 3>{v, v, v};
+                                             }).data());
     const sheet::FrameStats h = sheet::Measure(halves);
     EXPECT_NEAR(h.black, 0.5, 0.01);
     EXPECT_NEAR(h.contrast, 127.5, 1.0);
     EXPECT_NEAR(h.saturation, 0.0, 0.5);
     // Columns alternating black and white alias far more than the smooth halves.
     const auto stripes = sheet::MixScreenshot(Shot([](int x, int) {
-        const uint8_t v = x % 2 == 0 ? 0 : 255;
-        return std::array<uint8_t, 3>{v, v, v};
-    }).data());
+                                                  const uint8_t v = x % 2 == 0 ? 0 : 255;
+                                                  return std::array<uint8_t, 3>{v, v, v};
+                                              }).data());
     EXPECT_GT(sheet::Measure(stripes).aliasing, 20.0 * h.aliasing);
     // Pure red is fully saturated.
     const auto red = sheet::MixScreenshot(Shot([](int, int) {
-        return std::array<uint8_t, 3>{255, 0, 0};
-    }).data());
+                                              return std::array<uint8_t, 3>{255, 0, 0};
+                                          }).data());
     EXPECT_NEAR(sheet::Measure(red).saturation, 100.0, 0.5);
 }
 
 TEST(ScreenMix, MotionAndLikeness) {
     const auto halves = sheet::MixScreenshot(Shot([](int x, int) {
-        const uint8_t v = x < 160 ? 0 : 255;
-        return std::array<uint8_t, 3>{v, v, v};
-    }).data());
+                                                 const uint8_t v = x < 160 ? 0 : 255;
+                                                 return std::array<uint8_t, 3>{v, v, v};
+                                             }).data());
     const auto flipped = sheet::MixScreenshot(Shot([](int x, int) {
-        const uint8_t v = x < 160 ? 255 : 0;
-        return std::array<uint8_t, 3>{v, v, v};
-    }).data());
+                                                  const uint8_t v = x < 160 ? 255 : 0;
+                                                  return std::array<uint8_t, 3>{v, v, v};
+                                              }).data());
     EXPECT_NEAR(sheet::Motion(halves, flipped), 1.0, 1e-9);
     EXPECT_EQ(sheet::Motion(halves, halves), 0.0);
     sheet::Histogram a{}, b{}, c{};
     sheet::AddToHistogram(halves, a);
     sheet::AddToHistogram(flipped, b);
     const auto red = sheet::MixScreenshot(Shot([](int, int) {
-        return std::array<uint8_t, 3>{255, 0, 0};
-    }).data());
+                                              return std::array<uint8_t, 3>{255, 0, 0};
+                                          }).data());
     sheet::AddToHistogram(red, c);
     // The same colours in the same shares, wherever they are; no colour in common.
     EXPECT_NEAR(sheet::Likeness(a, b), 1.0, 1e-9);

@@ -17,14 +17,14 @@ double ToCode(double linear) {
     return 255.0 * (l <= 0.0031308 ? 12.92 * l : 1.055 * std::pow(l, 1.0 / 2.4) - 0.055);
 }
 
-const std::array<double, 256>& LinearTable() {
-    static const std::array<double, 256> table = [] {
-        std::array<double, 256> t{};
-        for (int i = 0; i < 256; ++i) t[static_cast<size_t>(i)] = ToLinear(i);
-        return t;
-    }();
+std::array<double, 256> MakeLinearTable() {
+    std::array<double, 256> table{};
+    for (int i = 0; i < 256; ++i) table[static_cast<size_t>(i)] = ToLinear(i);
     return table;
 }
+
+// Linear light of every sRGB code.
+const std::array<double, 256> LinearCodes = MakeLinearTable();
 
 // Scanline weights of one mixed row: a 3-line box (one red, green, blue triple) convolved with
 // a 2-line box (one overlay row), [1 2 2 1] / 6, which cancels both patterns exactly, centred
@@ -60,7 +60,7 @@ double Luminance(double r, double g, double b) {
 } // namespace
 
 MixedFrame MixScreenshot(const uint8_t* shot) {
-    const auto& linear = LinearTable();
+    const auto& linear = LinearCodes;
     MixedFrame frame;
     frame.rgb.resize(static_cast<size_t>(MixedWidth * MixedHeight * 3));
     frame.luminance.resize(static_cast<size_t>(MixedWidth * MixedHeight));
@@ -158,7 +158,7 @@ double Likeness(const Histogram& a, const Histogram& b) {
 }
 
 std::vector<uint8_t> HalfSize(const MixedFrame& frame) {
-    const auto& linear = LinearTable();
+    const auto& linear = LinearCodes;
     constexpr int W = MixedWidth / 2, H = MixedHeight / 2;
     std::vector<uint8_t> half(static_cast<size_t>(W * H * 3));
     for (int y = 0; y < H; ++y)
