@@ -6,8 +6,10 @@ namespace pictures {
 
 namespace {
 
-// How far the normal reaches into the map: a normal lying flat reads 110 texels from the centre.
-constexpr double Reach = 110.0;
+// How far the normal reaches into the map: a normal lying flat reads 80 texels from the centre.
+// A steep dome or bezel then sweeps the map at a few texels a pixel, not at so many that the
+// map's shapes break into hatching and dots.
+constexpr double Reach = 80.0;
 // The bump light adds light + relief - bias where that sum is 0-127 and nothing where it reads
 // as negative, and the scenes sweep the bias from 4 to 67 and back every few seconds. A relief
 // of 4..67 lights while the bias is below it; one of -124..-61 (132..195 as a byte) wraps past
