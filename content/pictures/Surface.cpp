@@ -76,7 +76,7 @@ Relief GearRing(double r, double theta) {
     const double outer = 110.0 + 7.0 * tooth;
     if (r > outer) return {};
     const double bevel = Smoothstep(outer, outer - 2.5, r);
-    return {5.0 + 3.0 * bevel, 0.5 + 0.5 * Sin(r * 0.6), DarkBrass};
+    return {5.0 + 3.0 * bevel, 0.5 + 0.5 * Sin(r * 0.4), DarkBrass};
 }
 
 // Rounded rim that frames the plate; its engraving follows the rounding, crest in the middle.
@@ -102,7 +102,7 @@ Relief Plate(double r, double theta) {
     if (r > 88.0 && r < 98.0) {
         // The zodiac band: twelve dividers across fine turned rings.
         const double line = 1.0 - Smoothstep(0.0, 0.1, CycleDistance(theta / TwoPi * 12.0));
-        const double rings = 0.5 + 0.5 * Sin(r * 0.5);
+        const double rings = 0.5 + 0.5 * Sin(r * 0.4);
         engraving = line > rings ? line : rings;
     }
     for (double orbit : Orbits)
@@ -115,7 +115,7 @@ Relief Plate(double r, double theta) {
 Relief Sun(double r, double theta) {
     Relief sun{Dome(r, 24.0, PlateHeight(r)), 0.0, SunGold};
     if (sun.height > Lowest) {
-        sun.engraving = 0.5 + 0.5 * Sin(r * 0.55 + 1.5 * Sin(theta * 7.0));
+        sun.engraving = 0.5 + 0.5 * Sin(r * 0.35 + 1.5 * Sin(theta * 7.0));
         return sun;
     }
     const double ray = 1.0 - 2.0 * CycleDistance(theta / TwoPi * 16.0);
@@ -130,9 +130,9 @@ Relief PlanetAt(const Planet& p, double x, double y) {
     const double dx = x - px;
     const double dy = y - py;
     const double base = PlateHeight(p.orbit) + 1.0;
-    // Each dome is turned in rings: a crest on its top, a groove between, a crest at its foot.
+    // Each dome is turned in one broad ring: a crest on its top, a groove at its foot.
     const double distance = Length(dx, dy);
-    Relief planet{Dome(distance, p.radius, base), 0.5 + 0.5 * Cos(TwoPi * distance / p.radius),
+    Relief planet{Dome(distance, p.radius, base), 0.5 + 0.5 * Cos(Pi * distance / p.radius),
                   p.albedo};
     if (p.ringed) {
         // A thin tilted ring: an ellipse band around the dome, lying lower than its top.
