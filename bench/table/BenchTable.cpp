@@ -17,9 +17,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -348,7 +348,8 @@ class Bench {
         else
             row.yardstick = "goal " + Format("%.1f ", goal) + unit;
         for (size_t i = 0; i < ours.size(); ++i)
-            row.ratios.push_back(ours[i] / (beside ? theirs[std::min(i, theirs.size() - 1)] : goal));
+            row.ratios.push_back(ours[i] /
+                                 (beside ? theirs[std::min(i, theirs.size() - 1)] : goal));
         rows_.push_back(row);
     }
 
@@ -397,7 +398,8 @@ class Bench {
     };
     SeekRun SeekBench(const std::string& program) {
         const std::string csv = (temp_ / "seek.csv").string();
-        const Usage u = Run({program, "--benchmark_format=csv", "--benchmark_filter=every_2s"}, csv);
+        const Usage u =
+            Run({program, "--benchmark_format=csv", "--benchmark_filter=every_2s"}, csv);
         SeekRun run;
         if (!u.ok) return run;
         run.peakMb = u.peakMb;
@@ -407,7 +409,9 @@ class Bench {
         while (std::getline(file, line)) {
             if (line.rfind("name,", 0) == 0) {
                 std::istringstream names(line);
-                for (std::string c; std::getline(names, c, ',');) columns.push_back(c);
+                for (std::string c; std::getline(names, c, ',');)
+                    columns.push_back(c.size() > 1 && c.front() == '"' ? c.substr(1, c.size() - 2)
+                                                                       : c);
                 continue;
             }
             if (line.empty() || line[0] != '"') continue;
@@ -440,7 +444,8 @@ class Bench {
         };
         Beside("moments of the whole show", pick(ours, [](const SeekRun& r) { return r.momentMb; }),
                {}, 32, "MB", "of the goal, cursor included");
-        Beside("  seek program's peak memory", pick(ours, [](const SeekRun& r) { return r.peakMb; }),
+        Beside("  seek program's peak memory",
+               pick(ours, [](const SeekRun& r) { return r.peakMb; }),
                pick(theirs, [](const SeekRun& r) { return r.peakMb; }), 48, "MB",
                "x before: the show and its moments");
         const std::pair<const char*, const char*> seeks[] = {
@@ -455,7 +460,7 @@ class Bench {
             };
             const bool unseen = std::string(name).rfind("SeekUnseen", 0) == 0;
             Beside(figure, pick(ours, time), pick(theirs, time), unseen ? 10000 : 100, "ms",
-                   unseen ? "x before (in slices: never frozen)" : "x before (goal 100 ms)");
+                   unseen ? "x before, else of the goal; in slices" : "x before, else of the goal");
         }
     }
 
@@ -475,7 +480,7 @@ class Bench {
             for (int page = 0; std::getline(file, line); ++page) {
                 std::map<std::string, double> figures;
                 for (const char* key : {"unseenFarMs", "seenNearMs", "seenFarMs", "segmentStartMs",
-                                        "heapStartMb", "heapEndMb", "momentMb"}) {
+                                        "heapEndMb", "momentMb"}) {
                     const size_t at = line.find(std::string("\"") + key + "\":");
                     if (at == std::string::npos) continue;
                     const std::string value = line.substr(at + std::strlen(key) + 3);
@@ -499,12 +504,12 @@ class Bench {
         for (const auto& [figure, key] : seeks) {
             const bool unseen = std::string(key) == "unseenFarMs";
             Beside(figure, pick(ours, key), pick(theirs, key), unseen ? 10000 : 100, "ms",
-                   unseen ? "x before (in slices: never frozen)" : "x before (goal 100 ms)");
+                   unseen ? "x before, else of the goal; in slices" : "x before, else of the goal");
         }
         Beside("page moments of the whole show", pick(ours, "momentMb"), {}, 32, "MB",
                "of the goal, cursor included");
         Beside("page heap, whole show watched", pick(ours, "heapEndMb"), pick(theirs, "heapEndMb"),
-               128, "MB", "x before (the initial 128 MB)");
+               134.2, "MB", "x before, else of the initial heap");
     }
 
     std::string build_, orv_;

@@ -37,9 +37,9 @@ const Measure = `(async (runs) => {
         seenNearMs: timed(100, 90),
         seenFarMs: timed(200, 15),
         segmentStartMs: timed(120, m._orv_segment_seconds(14)),
-        heapStartMb: heapStart / 1048576,
-        heapEndMb: m.HEAPU8.length / 1048576,
-        momentMb: m._orv_moment_bytes ? m._orv_moment_bytes() / 1048576 : null,
+        heapStartMb: heapStart / 1e6,
+        heapEndMb: m.HEAPU8.length / 1e6,
+        momentMb: m._orv_moment_bytes ? m._orv_moment_bytes() / 1e6 : null,
     };
 })`;
 
