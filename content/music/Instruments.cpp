@@ -43,10 +43,11 @@ Sound Kick() {
         double pitch = Root + 115 * Exp(-t / 0.022);
         phase += 2 * Pi * pitch / Rate;
         double body = Sin(phase) * (t < 0.03 ? 1.0 : Exp(-(t - 0.03) / 0.055));
-        double fade = t < FadeFrom ? 1.0 : 0.5 + 0.5 * Cos(Pi * (t - FadeFrom) / (Length - FadeFrom));
-        double click = (0.7 * high.HighPass(noise.Next(), 2500, Rate) +
-                        0.5 * Sin(2 * Pi * 3200 * t)) *
-                       Exp(-t / 0.004);
+        double fade =
+            t < FadeFrom ? 1.0 : 0.5 + 0.5 * Cos(Pi * (t - FadeFrom) / (Length - FadeFrom));
+        double click =
+            (0.9 * high.HighPass(noise.Next(), 2500, Rate) + 0.8 * Sin(2 * Pi * 3200 * t)) *
+            Exp(-t / 0.004);
         return static_cast<float>(Tanh(1.6 * body) * fade + click);
     });
 }
