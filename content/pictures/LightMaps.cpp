@@ -222,7 +222,7 @@ Mastered DrawNebulaMap() {
         const Colour teal = Colour{0.06, 0.50, 0.62} * small;
         return sea + armLight + teal + Glows(cores, x, y) + Glows(stars, x, y);
     });
-    return Finish(image, Presentation::Light2, 0.95);
+    return Finish(image, Presentation::Light2, 1.4);
 }
 
 Mastered DrawCopperMap() {

@@ -21,7 +21,7 @@ constexpr double BandRadius = 106.0;
 constexpr double TeethRadius = 116.0;
 
 constexpr Colour Gold = {0.95, 0.72, 0.30};
-constexpr Colour Night = {0.03, 0.05, 0.20};
+constexpr Colour Night = {0.05, 0.12, 0.46};
 
 struct Star {
     Point place;
@@ -96,7 +96,7 @@ Colour Teeth(Point p, double r, Colour base) {
 
 Colour Sky(Point p) {
     Colour c =
-        Night * 0.6 + Colour{0.10, 0.04, 0.16} *
+        Night * 0.8 + Colour{0.16, 0.06, 0.26} *
                           Smoothstep(0.5, 0.9, TileFractal(p.x * 0.015, p.y * 0.015, 16, 5, 162));
     const double sparkle =
         HashUnit(static_cast<uint32_t>(p.x), static_cast<uint32_t>(p.y / PixelHeight), 163);
