@@ -178,15 +178,18 @@ Mastered DrawSunlightMap() {
         const double band = Smoothstep(0.2, 0.5, across);
         return (amber + rose + gold + Glows(suns, x, y) + Glows(sparks, x, y)) * band;
     });
-    Mastered mastered = Finish(image, Presentation::Light2, 1.0, 255);
+    Mastered mastered = Finish(image, Presentation::Light2, 1.0, 254);
     // The burn-out, which adds this map frame after frame without decay, builds from its
     // visible light and from a seed: pixels between the bands would otherwise meet no light at
     // all and stay dark in the white. A level of 1 in every channel, which the decay swallows
     // whole, on five columns in 32 of either parity: a pixel walks two columns a tick and meets
     // them evenly, five ticks in 32 whatever its line, which lifts every such pixel to white over
     // the burn-out's six seconds, together and without grain.
-    constexpr uint8_t Seed = 255;
-    mastered.picture.palette[Seed] = {4, 4, 4};
+    // The seed has no blue, and green on two of the five columns only, so that the burn-out
+    // ends in gold, with the bands' own light whitening it, rather than in flat grey.
+    constexpr uint8_t Seed = 255, RedSeed = 254;
+    mastered.picture.palette[Seed] = {4, 4, 0};
+    mastered.picture.palette[RedSeed] = {4, 0, 0};
     for (int y = 0; y < MapSize; ++y)
         for (int x = 0; x < MapSize; ++x) {
             uint8_t& index = mastered.picture.pixels[static_cast<size_t>(y * MapSize + x)];
@@ -195,7 +198,8 @@ Mastered DrawSunlightMap() {
             const int column = (x % 64) / 2;
             const bool seeded =
                 column == 0 || column == 6 || column == 13 || column == 19 || column == 25;
-            if (entry[0] == 0 && entry[1] == 0 && entry[2] == 0 && seeded) index = Seed;
+            if (entry[0] == 0 && entry[1] == 0 && entry[2] == 0 && seeded)
+                index = column == 6 || column == 19 ? Seed : RedSeed;
         }
     return mastered;
 }
@@ -220,7 +224,10 @@ Mastered DrawNebulaMap() {
         const Colour sea = Colour{0.34, 0.05, 0.56} * violet * (0.5 + 0.5 * dust);
         const Colour armLight = Colour{0.85, 0.22, 0.62} * arms * (0.4 + 0.6 * dust);
         const Colour teal = Colour{0.06, 0.50, 0.62} * small;
-        return sea + armLight + teal + Glows(cores, x, y) + Glows(stars, x, y);
+        // Gold where the fine dust thickens inside the violet: the medallion under this light
+        // catches warm glints as well as the cold sea.
+        const Colour gilt = Colour{0.70, 0.42, 0.06} * Smoothstep(0.55, 0.95, dust) * violet;
+        return sea + armLight + teal + gilt + Glows(cores, x, y) + Glows(stars, x, y);
     });
     return Finish(image, Presentation::Light2, 1.4);
 }
