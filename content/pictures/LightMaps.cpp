@@ -185,7 +185,7 @@ Mastered DrawSunlightMap() {
     // whole, on five columns in 32 of either parity: a pixel walks two columns a tick and meets
     // them evenly, five ticks in 32 whatever its line, which lifts every such pixel to white over
     // the burn-out's six seconds, together and without grain.
-    // The seed has no blue, and green on two of the five columns only, so that the burn-out
+    // The seed has no blue, and green on one of the five columns only, so that the burn-out
     // ends in gold, with the bands' own light whitening it, rather than in flat grey.
     constexpr uint8_t Seed = 255, RedSeed = 254;
     mastered.picture.palette[Seed] = {4, 4, 0};
@@ -199,7 +199,7 @@ Mastered DrawSunlightMap() {
             const bool seeded =
                 column == 0 || column == 6 || column == 13 || column == 19 || column == 25;
             if (entry[0] == 0 && entry[1] == 0 && entry[2] == 0 && seeded)
-                index = column == 6 || column == 19 ? Seed : RedSeed;
+                index = column == 13 ? Seed : RedSeed;
         }
     return mastered;
 }
