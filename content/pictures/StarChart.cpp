@@ -61,7 +61,8 @@ Colour Chart(Point p, double r, const std::vector<std::vector<Star>>& groups) {
     for (const auto& group : groups) {
         for (size_t i = 0; i + 1 < group.size(); ++i)
             c = Over(c, Gold,
-                     0.9 * Cover(SegmentDistance(p, group[i].place, group[i + 1].place) - 0.9, 0.8));
+                     0.9 *
+                         Cover(SegmentDistance(p, group[i].place, group[i + 1].place) - 0.9, 0.8));
     }
     for (const auto& group : groups)
         for (const Star& star : group)
