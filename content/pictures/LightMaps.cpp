@@ -178,18 +178,17 @@ Mastered DrawSunlightMap() {
         const double band = Smoothstep(0.2, 0.5, across);
         return (amber + rose + gold + Glows(suns, x, y) + Glows(sparks, x, y)) * band;
     });
-    Mastered mastered = Finish(image, Presentation::Light2, 1.0, 254);
+    Mastered mastered = Finish(image, Presentation::Light2, 1.0, 255);
     // The burn-out, which adds this map frame after frame without decay, builds from its
     // visible light and from a seed: pixels between the bands would otherwise meet no light at
     // all and stay dark in the white. A level of 1 in every channel, which the decay swallows
     // whole, on five columns in 32 of either parity: a pixel walks two columns a tick and meets
     // them evenly, five ticks in 32 whatever its line, which lifts every such pixel to white over
     // the burn-out's six seconds, together and without grain.
-    // The seed has no blue, and green on one of the five columns only, so that the burn-out
-    // ends in gold, with the bands' own light whitening it, rather than in flat grey.
-    constexpr uint8_t Seed = 255, RedSeed = 254;
+    // The seed has no blue, so that the burn-out ends in gold, which the bands' own light and
+    // the ramps' whitened tops turn towards white, rather than in flat grey.
+    constexpr uint8_t Seed = 255;
     mastered.picture.palette[Seed] = {4, 4, 0};
-    mastered.picture.palette[RedSeed] = {4, 0, 0};
     for (int y = 0; y < MapSize; ++y)
         for (int x = 0; x < MapSize; ++x) {
             uint8_t& index = mastered.picture.pixels[static_cast<size_t>(y * MapSize + x)];
@@ -198,8 +197,7 @@ Mastered DrawSunlightMap() {
             const int column = (x % 64) / 2;
             const bool seeded =
                 column == 0 || column == 6 || column == 13 || column == 19 || column == 25;
-            if (entry[0] == 0 && entry[1] == 0 && entry[2] == 0 && seeded)
-                index = column == 13 ? Seed : RedSeed;
+            if (entry[0] == 0 && entry[1] == 0 && entry[2] == 0 && seeded) index = Seed;
         }
     return mastered;
 }
