@@ -21,13 +21,14 @@ struct Gear {
     double turn; // radians
 };
 
-constexpr std::array<Gear, 6> Gears = {{
+constexpr std::array<Gear, 7> Gears = {{
     {70, 70, 50, 24, 5, 0.0},
     {158, 118, 38, 18, 4, 0.1},
     {214, 32, 26, 12, 3, 0.3},
     {40, 180, 34, 16, 4, 0.2},
     {150, 214, 24, 12, 3, 0.0},
     {232, 178, 20, 10, 0, 0.4},
+    {100, 165, 18, 10, 3, 0.2},
 }};
 
 // The map is added as it is into the overlay over the star chart, where a value v settles at
@@ -59,7 +60,7 @@ double GearValue(const Gear& gear, double x, double y) {
     if (r > toothTop) return 0.0;
     const double bevel = Ridge(r - (gear.radius - 3.0), BevelLevel - BodyLevel, 2.5);
     if (r > gear.radius * 0.74) return BodyLevel + bevel;
-    const double hubOuter = gear.radius * 0.3;
+    const double hubOuter = gear.radius * 0.36;
     if (r < gear.radius * 0.09) return 0.0; // the axle hole
     if (r < hubOuter)
         return BodyLevel + (HubLevel - BodyLevel) * Smoothstep(hubOuter, hubOuter - 4.0, r);
@@ -68,7 +69,9 @@ double GearValue(const Gear& gear, double x, double y) {
     const double spokeWidth = 5.0 / r; // radians for a spoke about 10 texels wide
     const double spoke = CycleDistance(theta / TwoPi * gear.spokes) * TwoPi / gear.spokes;
     if (spoke > spokeWidth) return innerRim > 1.0 ? innerRim : 0.0;
-    return SpokeLevel + innerRim;
+    // Brighter towards the hub, so that the rising threshold draws the spokes in to it.
+    const double inward = Saturate((gear.radius * 0.74 - r) / (gear.radius * 0.74 - hubOuter));
+    return SpokeLevel + (HubLevel - 6.0 - SpokeLevel) * inward + innerRim;
 }
 
 // A separable Gaussian blur of a wrapping map, radius three sigma.

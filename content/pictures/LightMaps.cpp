@@ -185,8 +185,10 @@ Mastered DrawSunlightMap() {
     // whole, on five columns in 32 of either parity: a pixel walks two columns a tick and meets
     // them evenly, five ticks in 32 whatever its line, which lifts every such pixel to white over
     // the burn-out's six seconds, together and without grain.
+    // The seed has no blue, so that the burn-out ends in gold, which the bands' own light and
+    // the ramps' whitened tops turn towards white, rather than in flat grey.
     constexpr uint8_t Seed = 255;
-    mastered.picture.palette[Seed] = {4, 4, 4};
+    mastered.picture.palette[Seed] = {4, 4, 0};
     for (int y = 0; y < MapSize; ++y)
         for (int x = 0; x < MapSize; ++x) {
             uint8_t& index = mastered.picture.pixels[static_cast<size_t>(y * MapSize + x)];
@@ -220,9 +222,12 @@ Mastered DrawNebulaMap() {
         const Colour sea = Colour{0.34, 0.05, 0.56} * violet * (0.5 + 0.5 * dust);
         const Colour armLight = Colour{0.85, 0.22, 0.62} * arms * (0.4 + 0.6 * dust);
         const Colour teal = Colour{0.06, 0.50, 0.62} * small;
-        return sea + armLight + teal + Glows(cores, x, y) + Glows(stars, x, y);
+        // Gold where the fine dust thickens inside the violet: the medallion under this light
+        // catches warm glints as well as the cold sea.
+        const Colour gilt = Colour{0.70, 0.42, 0.06} * Smoothstep(0.55, 0.95, dust) * violet;
+        return sea + armLight + teal + gilt + Glows(cores, x, y) + Glows(stars, x, y);
     });
-    return Finish(image, Presentation::Light2, 0.95);
+    return Finish(image, Presentation::Light2, 1.4);
 }
 
 Mastered DrawCopperMap() {

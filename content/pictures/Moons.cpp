@@ -30,6 +30,17 @@ double Face(double mx, double my) {
         face -= 0.25 * Cover(d, 0.04);                  // floor
         face += 0.3 * Cover(std::abs(d) - 0.015, 0.03); // bright rim
     }
+    // Mottled ground and a scatter of small craters: the warp shows the face in a few steps
+    // of light only, and a smooth face would fall into contour bands.
+    face += 0.22 * (TileFractal(mx * 6.0 + 16.0, my * 6.0 + 16.0, 64, 3, 19) - 0.5);
+    Random random(61);
+    for (int i = 0; i < 26; ++i) {
+        const Point place = {random.Range(-0.9, 0.9), random.Range(-0.9, 0.9)};
+        const double size = random.Range(0.025, 0.06);
+        const double d = CircleDistance({mx, my}, place, size);
+        face -= 0.18 * Cover(d, 0.03);
+        face += 0.15 * Cover(std::abs(d) - 0.01, 0.025);
+    }
     return Saturate(face);
 }
 

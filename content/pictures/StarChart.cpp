@@ -21,7 +21,7 @@ constexpr double BandRadius = 106.0;
 constexpr double TeethRadius = 116.0;
 
 constexpr Colour Gold = {0.95, 0.72, 0.30};
-constexpr Colour Night = {0.03, 0.05, 0.20};
+constexpr Colour Night = {0.07, 0.18, 0.80};
 
 struct Star {
     Point place;
@@ -40,7 +40,7 @@ std::vector<std::vector<Star>> Constellations() {
         const int count = 4 + static_cast<int>(random.Unit() * 3.0);
         double heading = random.Range(0.0, TwoPi);
         for (int i = 0; i < count; ++i) {
-            group.push_back({p, random.Range(1.2, 2.8)});
+            group.push_back({p, random.Range(2.0, 3.4)});
             heading += random.Range(-1.3, 1.3);
             const double step = random.Range(11.0, 19.0);
             p = {p.x + step * Cos(heading), p.y + step * Sin(heading)};
@@ -60,9 +60,9 @@ Colour Chart(Point p, double r, const std::vector<std::vector<Star>>& groups) {
     c = Over(c, Colour{0.15, 0.25, 0.55}, 0.5 * Cover(hour - 0.35, 0.8) * (r > 23.0 ? 1.0 : 0.0));
     for (const auto& group : groups) {
         for (size_t i = 0; i + 1 < group.size(); ++i)
-            c = Over(c, Gold * 0.7,
-                     0.8 *
-                         Cover(SegmentDistance(p, group[i].place, group[i + 1].place) - 0.45, 0.8));
+            c = Over(c, Gold,
+                     0.9 *
+                         Cover(SegmentDistance(p, group[i].place, group[i + 1].place) - 0.9, 0.8));
     }
     for (const auto& group : groups)
         for (const Star& star : group)
@@ -96,7 +96,7 @@ Colour Teeth(Point p, double r, Colour base) {
 
 Colour Sky(Point p) {
     Colour c =
-        Night * 0.6 + Colour{0.10, 0.04, 0.16} *
+        Night * 0.8 + Colour{0.16, 0.06, 0.26} *
                           Smoothstep(0.5, 0.9, TileFractal(p.x * 0.015, p.y * 0.015, 16, 5, 162));
     const double sparkle =
         HashUnit(static_cast<uint32_t>(p.x), static_cast<uint32_t>(p.y / PixelHeight), 163);

@@ -55,14 +55,14 @@ double Dome(double distance, double radius, double base) {
 // Engine-turned sunburst around the medallion: broad radial ridges under a slow swell, so that
 // light runs round the field in streaks. A ridge tilts the normal, and the normal picks the
 // light map's texel: steep or narrow ridges throw neighbouring pixels to distant texels, which
-// the screen shows as dots and checkers. 56 shallow ridges to the turn, whose slope shrinks
+// the screen shows as dots and checkers. 40 shallow ridges to the turn, whose slope shrinks
 // towards the middle where they crowd, keep neighbouring pixels a few texels apart. Its
 // engraving stays near the middle, where the bump light never reaches: the field is left to the
 // other lights, and the lit lines belong to the medallion.
 Relief Field(double x, double y) {
     const double dx = x - CentreX, dy = y - CentreY;
     const double r = Length(dx, dy);
-    const double ridge = Sin(Atan2(dy, dx) * 56.0);
+    const double ridge = Sin(Atan2(dy, dx) * 40.0);
     const double swell = Sin(r * 0.07);
     const double depth = 0.6 * Smoothstep(100.0, 170.0, r);
     return {depth * ridge + 3.0 * swell, 0.5 + 0.1 * ridge, DarkBrass * (0.55 + 0.1 * ridge)};
