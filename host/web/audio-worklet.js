@@ -12,6 +12,7 @@ class OrvOutput extends AudioWorkletProcessor {
         this.written = 0; // frames ever written
         this.played = 0;  // frames ever played
         this.peak = 0;    // since the last report
+        this.starved = 0; // frames of silence played since the first sound came
         this.quanta = 0;
         this.port.onmessage = (event) => {
             if (event.data.flush) this.flush();
@@ -34,7 +35,8 @@ class OrvOutput extends AudioWorkletProcessor {
     // What waits is skipped, as if played: the page counts it heard.
     flush() {
         this.played = this.written;
-        this.port.postMessage({ played: this.played, time: currentTime, peak: 0 });
+        this.port.postMessage({ played: this.played, time: currentTime, peak: 0,
+                                starved: this.starved });
     }
 
     process(inputs, outputs) {
@@ -48,13 +50,15 @@ class OrvOutput extends AudioWorkletProcessor {
             if (out[1]) out[1][i] = r;
             this.peak = Math.max(this.peak, Math.abs(l), Math.abs(r));
         }
+        if (this.written > 0) this.starved += frames - count;
         for (let i = count; i < frames; ++i) {
             out[0][i] = 0;
             if (out[1]) out[1][i] = 0;
         }
         this.played += count;
         if (++this.quanta % ReportEvery === 0) {
-            this.port.postMessage({ played: this.played, time: currentTime, peak: this.peak });
+            this.port.postMessage({ played: this.played, time: currentTime, peak: this.peak,
+                                    starved: this.starved });
             this.peak = 0;
         }
         return true;

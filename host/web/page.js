@@ -45,10 +45,13 @@
         output: [],         // what the show printed
         ended: false,
         done: false,        // test mode finished
-        audio: { rate: 0, played: 0, peak: 0, sent: 0 }, // frames of the worklet's sound
+        audio: { rate: 0, played: 0, peak: 0, sent: 0, starved: 0 }, // frames of the worklet's sound
         sound: null,        // test mode listen: the whole show's sound
         error: null,
         pictureSeconds: 0,  // the show time of the picture on the canvas
+        pictures: 0,        // pictures put on the canvas
+        lastPictureMs: 0,
+        longestGapMs: 0,    // the longest wait between two pictures
     };
     window.orvPage = page;
 
@@ -96,7 +99,11 @@
             rgba[j + 3] = 255;
         }
         context.putImageData(picture, 0, 0);
-        if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
+        const now = performance.now();
+        if (page.firstFrameMs === null) page.firstFrameMs = now;
+        else page.longestGapMs = Math.max(page.longestGapMs, now - page.lastPictureMs);
+        page.lastPictureMs = now;
+        ++page.pictures;
     }
 
     function present() {
@@ -229,6 +236,7 @@
                 playedAt = event.data.time;
                 page.audio.played = heardFrames;
                 page.audio.peak = Math.max(page.audio.peak, event.data.peak);
+                page.audio.starved = event.data.starved;
             };
             output.connect(audio.destination);
             return audio.resume();
