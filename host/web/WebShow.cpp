@@ -38,14 +38,16 @@ struct WebRun {
     std::unique_ptr<Seeker> seeker;
     std::vector<uint64_t> captureAt;            // microseconds of show time
     std::vector<std::vector<uint8_t>> captured; // the retrace images taken at captureAt
-    std::array<uint8_t, ScreenBytes> image{};   // the last retrace
-    std::array<uint8_t, ScreenBytes> shown{};   // the last retrace as presented
-    uint32_t pictureTick = 0;                   // the show time of the last retrace
+    PictureQueue pictures;                      // retraces not yet shown
+    std::array<uint8_t, ScreenBytes> lastRgb{}; // the picture shown
+    std::array<uint8_t, ScreenBytes> blended{}; // the picture shown through the CRT blend
+    std::array<uint8_t, ScreenWidth * ScreenHeight * 4> shown{}; // as the canvas takes it
+    uint32_t pictureTick = 0;                   // the show time of the picture shown
+    double pictureSeconds = 0;                  // its virtual time
     bool paused = false;
     bool help = false;
     int speedExponent = 0;
     bool crt = false;
-    bool newImage = false;
     bool ended = false;
     int status = 0;
 };
@@ -83,9 +85,9 @@ MachineConfig WebMachineConfig() {
 }
 
 void TakeRetrace() {
-    run.pictureTick = ShowTime();
-    std::memcpy(run.image.data(), run.machine->vga.RetraceImage(), ScreenBytes);
-    run.newImage = true;
+    run.pictures.Push(ShowTime(),
+                      static_cast<double>(run.machine->scheduler.Now()) / PitHz,
+                      run.machine->vga.RetraceImage());
 }
 
 // A show that ends (or fails) inside `work` is shut down and remembered as ended.
@@ -104,7 +106,21 @@ void RunGuarded(Work work) {
     }
 }
 
+// The picture shown, as the canvas takes it.
+const uint8_t* Present() {
+    const uint8_t* rgb = run.lastRgb.data();
+    if (run.crt) {
+        run.blended = run.lastRgb;
+        ApplyCrtFilter(run.blended.data());
+        rgb = run.blended.data();
+    }
+    RgbToRgba(rgb, run.shown.data());
+    return run.shown.data();
+}
+
 void SeekTo(uint32_t tick) {
+    // What waits to be shown belongs to the time left behind; the seek's landing is shown next.
+    run.pictures.Clear();
     RunGuarded([tick] { run.seeker->SeekToTick(std::min(tick, ShowEndTick)); });
     if (run.audio) run.audio->Clear();
 }
@@ -159,7 +175,9 @@ EMSCRIPTEN_KEEPALIVE bool orv_start(int card, int audioRate) {
     run.machine.reset();
     run.audio.reset();
     run.captured.clear();
-    run.newImage = false;
+    run.pictures.Clear();
+    run.pictureTick = 0;
+    run.pictureSeconds = 0;
     run.ended = false;
     run.status = 0;
     run.paused = run.help = false;
@@ -274,14 +292,26 @@ EMSCRIPTEN_KEEPALIVE double orv_machine_seconds() {
     return run.machine ? static_cast<double>(run.machine->scheduler.Now()) / PitHz : 0;
 }
 
-// The last retrace image (320x400 RGB), through the CRT blend when it is on, if a new one came
-// since the last call; else nullptr.
-EMSCRIPTEN_KEEPALIVE const uint8_t* orv_take_image() {
-    if (!run.newImage) return nullptr;
-    run.newImage = false;
-    run.shown = run.image;
-    if (run.crt) ApplyCrtFilter(run.shown.data());
-    return run.shown.data();
+// The picture whose sound is heard at virtual time `heardSeconds` (Infinity: the latest), as
+// 320x400 RGBA through the CRT blend when it is on, if it is not the one shown already; else
+// nullptr. The pictures before it are skipped.
+EMSCRIPTEN_KEEPALIVE const uint8_t* orv_take_image(double heardSeconds) {
+    const PictureQueue::Picture* picture = run.pictures.TakeUpTo(heardSeconds);
+    if (!picture) return nullptr;
+    run.pictureTick = picture->tick;
+    run.pictureSeconds = picture->seconds;
+    std::memcpy(run.lastRgb.data(), picture->rgb.data(), ScreenBytes);
+    return Present();
+}
+
+// The picture shown again, through the CRT blend as it is now set (a paused picture).
+EMSCRIPTEN_KEEPALIVE const uint8_t* orv_show_again() {
+    return Present();
+}
+
+// The virtual time of the picture last taken.
+EMSCRIPTEN_KEEPALIVE double orv_picture_machine_seconds() {
+    return run.pictureSeconds;
 }
 
 // Escape on the virtual keyboard: the show ends at its next look at the key, as in the window.
@@ -297,12 +327,14 @@ EMSCRIPTEN_KEEPALIVE void orv_set_crt(int on) {
 EMSCRIPTEN_KEEPALIVE int orv_captured_count() {
     return static_cast<int>(run.captured.size());
 }
+// As RGBA; valid until the next call.
 EMSCRIPTEN_KEEPALIVE const uint8_t* orv_captured(int index) {
-    return run.captured[static_cast<size_t>(index)].data();
+    RgbToRgba(run.captured[static_cast<size_t>(index)].data(), run.shown.data());
+    return run.shown.data();
 }
 
-// Sound since the last orv_audio_clear: stereo int16 frames at the rate given to orv_run.
-EMSCRIPTEN_KEEPALIVE const int16_t* orv_audio_data() {
+// Sound since the last orv_audio_clear: stereo float frames at the rate given to orv_start.
+EMSCRIPTEN_KEEPALIVE const float* orv_audio_data() {
     return run.audio ? run.audio->Data() : nullptr;
 }
 EMSCRIPTEN_KEEPALIVE uint32_t orv_audio_frames() {

@@ -10,7 +10,7 @@ const os = require('os');
 const path = require('path');
 
 const { Browser } = require('./browser');
-const { decodePng } = require('./png');
+const { decodePng } = require('../../host/web/png');
 const { serve } = require('../../host/web/serve');
 
 const root = path.resolve(__dirname, '../..');
