@@ -188,11 +188,18 @@
     // The picture whose sound is heard now (virtual time `heard`), or the latest.
     function present(heard = Infinity) {
         const pointer = orv._orv_take_image(heard);
-        if (pointer) draw(pointer);
+        if (!pointer) return;
+        draw(pointer);
+        // The clocks as they stood, for the page's tests to check the two against each other.
+        if (ring) page.lastPresent = { picture: orv._orv_picture_machine_seconds(), soundSeconds,
+                                       written: ring.written(), played: ring.played(),
+                                       latency: outputLatency(), rate: audio.sampleRate };
     }
 
     // Whole scanlines at a whole factor; at any other size the picture is blended and smoothed.
-    let fill = remembered.get('scale') === 'fill';
+    // A phone fills its screen unless told otherwise: its whole factor is seldom more than one.
+    let fill = (remembered.get('scale') || (matchMedia('(pointer: coarse)').matches ? 'fill'
+                                                                                    : 'fit')) === 'fill';
     let smallBlend = false;
 
     function updateCrt() {
@@ -710,6 +717,7 @@
         };
         const finish = () => {
             page.captures = orv._orv_captured_count();
+            present(); // where the show stands, for the keys
             if (page.captures) draw(orv._orv_captured(page.captures - 1));
             bar.hidden = false;
             hovered = true;
