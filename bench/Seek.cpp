@@ -2,7 +2,7 @@
 // to its end: near and far, forward and backward, with a moment kept every two seconds and, side
 // by side, with segment starts only. Each iteration puts the show back where the viewer stood
 // before it seeks.
-#include "host/Seeker.h"
+#include "host/view/Seeker.h"
 #include "startup/Show.h"
 #include "startup/ShowTime.h"
 #include "startup/Timeline.h"

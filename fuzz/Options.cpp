@@ -1,5 +1,5 @@
 // The command line: any words at all give options or one error line, never a crash.
-#include "host/Options.h"
+#include "host/cli/Options.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -45,10 +45,10 @@ Machine::Machine(MachineConfig config)
       keyboard(ports), vga(ports, scheduler, [this] { FrameDrawn(); }),
       memory(config_.extendedLimit), dma(ports, memory),
       dos(memory, config_.environment, config_.output, config_.keys), files(config_.fileFallbacks) {
-    if (config_.ultraSound.installed) OnCatchUpSound([this] { gf1.CatchUp(); });
+    if (config_.ultraSound.installed) cardsCatchUp_[0] = OnCatchUpSound([this] { gf1.CatchUp(); });
     if (config_.soundBlaster) {
         soundBlaster.emplace(*config_.soundBlaster, ports, scheduler, dma, pic, audio);
-        OnCatchUpSound([this] { soundBlaster->CatchUp(); });
+        cardsCatchUp_[1] = OnCatchUpSound([this] { soundBlaster->CatchUp(); });
     }
     handlers_ = BiosHandlers(std::make_index_sequence<16>());
     for (uint8_t irq = 0; irq < 16; ++irq) realModeVectors_[irq] = BiosVector(irq);
@@ -130,7 +130,7 @@ void Machine::FrameDrawn() {
         }
         AdvanceTo(WallCycles());
     }
-    for (auto& observer : frameObservers_) observer();
+    frameObservers_.Notify();
 }
 
 void Machine::AnchorWallClock() {

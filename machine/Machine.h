@@ -10,6 +10,7 @@
 #include "machine/Gf1.h"
 #include "machine/Keyboard.h"
 #include "machine/Memory.h"
+#include "machine/Observers.h"
 #include "machine/Pic.h"
 #include "machine/Pit.h"
 #include "machine/PortBus.h"
@@ -107,9 +108,10 @@ class Machine {
     // Called when the show ends a drawn frame; moves time on by the pacing rule.
     void FrameDrawn();
     uint64_t FramesDrawn() const { return framesDrawn_; }
-    // Runs after every drawn frame (hosts: end conditions, pacing of output).
-    void OnFrameDrawn(std::function<void()> observer) {
-        frameObservers_.push_back(std::move(observer));
+    // Runs after every drawn frame while the Subscription lasts (hosts: end conditions, pacing
+    // of output).
+    Subscription OnFrameDrawn(std::function<void()> observer) {
+        return frameObservers_.Add(std::move(observer));
     }
 
     [[noreturn]] void Exit(int status);
@@ -130,12 +132,10 @@ class Machine {
     std::optional<SoundBlaster> soundBlaster;
     // A sound card renders lazily; it registers here how to bring its output up to now, so that
     // a host can cut the sound at an exact moment (the start of a recording).
-    void OnCatchUpSound(std::function<void()> render) {
-        soundRenderers_.push_back(std::move(render));
+    Subscription OnCatchUpSound(std::function<void()> render) {
+        return soundRenderers_.Add(std::move(render));
     }
-    void CatchUpSound() {
-        for (auto& render : soundRenderers_) render();
-    }
+    void CatchUpSound() { soundRenderers_.Notify(); }
     // Switches between realtime and deterministic pacing without a jump in virtual time.
     void SetClockMode(ClockMode mode);
     ClockMode GetClockMode() const { return config_.clock; }
@@ -162,8 +162,9 @@ class Machine {
     uint64_t framesDrawn_ = 0;
     std::chrono::steady_clock::time_point wallStart_;
     std::chrono::steady_clock::time_point nextFrameWall_;
-    std::vector<std::function<void()>> frameObservers_;
-    std::vector<std::function<void()>> soundRenderers_;
+    ObserverList frameObservers_;
+    ObserverList soundRenderers_;
+    Subscription cardsCatchUp_[2]; // the installed cards' own
 };
 
 } // namespace orv

@@ -29,13 +29,15 @@ Vga::Vga(PortBus& bus, Scheduler& scheduler, std::function<void()> startAddressL
     SetMode(0x03);
 }
 
-void Vga::OnRetrace(std::function<void()> observer) {
-    retraceObservers_.push_back(std::move(observer));
-    if (retraceObservers_.size() > 1) return;
+Subscription Vga::OnRetrace(std::function<void()> observer) {
+    Subscription subscription = retraceObservers_.Add(std::move(observer));
+    if (retracesScheduled_) return subscription;
+    retracesScheduled_ = true;
     // Retraces keep their place on the grid of the display's timing, whenever watching starts.
     nextRetrace_ = scheduler_.Now() * RetraceTiming::Denominator / RetraceTiming::Numerator;
     while (RetraceCycles(nextRetrace_) <= scheduler_.Now()) ++nextRetrace_;
     ScheduleRetrace();
+    return subscription;
 }
 
 void Vga::ScheduleRetrace() {
@@ -46,7 +48,7 @@ void Vga::Retrace() {
     ++retraces_;
     ++nextRetrace_;
     imageCurrent_ = false;
-    for (auto& observer : retraceObservers_) observer();
+    retraceObservers_.Notify();
     ScheduleRetrace();
 }
 

@@ -4,6 +4,7 @@
 // vertical retrace at which the monitor starts each picture.
 #pragma once
 
+#include "machine/Observers.h"
 #include "machine/PortBus.h"
 #include "machine/Scheduler.h"
 
@@ -55,9 +56,9 @@ class Vga : public PortDevice, private VgaState {
     // with which the show ends each drawn frame.
     Vga(PortBus& bus, Scheduler& scheduler, std::function<void()> startAddressLow);
 
-    // Runs at every vertical retrace from now on. Retraces are scheduled only while someone
-    // watches, so a run without observers pays nothing for them.
-    void OnRetrace(std::function<void()> observer);
+    // Runs at every vertical retrace from now on, while the Subscription lasts. Retraces are
+    // scheduled from the first observer on, so a run that nobody watches pays nothing for them.
+    Subscription OnRetrace(std::function<void()> observer);
     // Retraces since the first observer was added.
     uint64_t Retraces() const { return retraces_; }
     // The picture the monitor shows from the latest retrace on (ScanOut, ScreenBytes). Made when
@@ -103,7 +104,8 @@ class Vga : public PortDevice, private VgaState {
 
     Scheduler& scheduler_;
     std::function<void()> startAddressLow_;
-    std::vector<std::function<void()>> retraceObservers_;
+    ObserverList retraceObservers_;
+    bool retracesScheduled_ = false;
     std::vector<uint8_t> image_;
     bool imageCurrent_ = false;
 };

@@ -2,7 +2,7 @@
 // picture held until the sound of its moment is heard.
 #pragma once
 
-#include "host/Resampler.h"
+#include "host/audio/Resampler.h"
 #include "machine/AudioSink.h"
 
 #include <cstddef>

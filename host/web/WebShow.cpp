@@ -2,12 +2,12 @@
 // script wants the next frame; between frames the browser has the thread.
 #include "host/web/WebShow.h"
 
-#include "host/Controls.h"
-#include "host/CrtFilter.h"
-#include "host/MenuAnswer.h"
-#include "host/Seeker.h"
-#include "host/TimedRetraces.h"
-#include "host/WindowLayout.h"
+#include "host/cli/MenuAnswer.h"
+#include "host/stills/TimedRetraces.h"
+#include "host/view/Controls.h"
+#include "host/view/CrtFilter.h"
+#include "host/view/Seeker.h"
+#include "host/view/WindowLayout.h"
 #include "machine/Machine.h"
 #include "machine/VgaScanout.h"
 #include "platform/Hardware.h"
@@ -36,6 +36,7 @@ struct WebRun {
     std::unique_ptr<WebAudio> audio;
     std::unique_ptr<TimedRetraces> capture;
     std::unique_ptr<Seeker> seeker;
+    Subscription retraces;                      // the pictures of start-up, before the seeker runs
     std::vector<uint64_t> captureAt;            // microseconds of show time
     std::vector<std::vector<uint8_t>> captured; // the retrace images taken at captureAt
     PictureQueue pictures;                      // retraces not yet shown
@@ -195,7 +196,7 @@ EMSCRIPTEN_KEEPALIVE bool orv_start(int card, int audioRate) {
             run.captured.emplace_back(rgb, rgb + ScreenBytes);
         });
     // Once the seeker runs, only the retraces it lets be seen are pictures.
-    machine.vga.OnRetrace([] {
+    run.retraces = machine.vga.OnRetrace([] {
         if (!run.seeker) TakeRetrace();
     });
     ResetShow();

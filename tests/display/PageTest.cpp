@@ -87,7 +87,7 @@ TEST_F(DisplayTest, DrawingIntoTheHiddenPageChangesNothingUntilTheFlip) {
 
 TEST_F(DisplayTest, RetraceAfterTheFlipShowsThePicture) {
     std::vector<uint8_t> seen;
-    m->vga.OnRetrace([&] {
+    const Subscription retraces = m->vga.OnRetrace([&] {
         const uint8_t* image = m->vga.RetraceImage();
         seen.assign(image, image + ScreenBytes);
     });

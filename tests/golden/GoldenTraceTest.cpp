@@ -72,7 +72,7 @@ std::vector<std::string> RecordTrace(const Card& card) {
     machine.audio = &sound;
 
     std::vector<std::string> lines;
-    machine.vga.OnRetrace([&] {
+    const Subscription retraces = machine.vga.OnRetrace([&] {
         const uint64_t retrace = machine.vga.Retraces();
         if (retrace % RetracesPerFrameHash != 0) return;
         Fnv1a image;

@@ -1,5 +1,5 @@
 // An UltraSound that the show drives where the virtual card is not is named, not passed over.
-#include "host/CardCheck.h"
+#include "host/cli/CardCheck.h"
 #include "sound/SoundDriver.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The viewer's controls: where each seek goes near the edges of the show and of its segments,
 // and the bar, whose progress line answers a click with the time it shows there.
-#include "host/Controls.h"
-#include "host/ShowBar.h"
+#include "host/view/Controls.h"
+#include "host/view/ShowBar.h"
 #include "sound/SoundDriver.h"
 #include "startup/ShowTime.h"
 #include "startup/Timeline.h"

@@ -1,6 +1,6 @@
 // The CRT filter: three scanlines of the primaries read as one colour, and a picture without
 // scanline structure keeps its colours.
-#include "host/CrtFilter.h"
+#include "host/view/CrtFilter.h"
 #include "machine/VgaScanout.h"
 
 #include <gtest/gtest.h>

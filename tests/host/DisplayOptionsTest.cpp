@@ -1,5 +1,5 @@
 // The window and screenshot options.
-#include "host/Options.h"
+#include "host/cli/Options.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "host/AudioRing.h"
-#include "host/Resampler.h"
-#include "host/WavWriter.h"
+#include "host/audio/AudioRing.h"
+#include "host/audio/Resampler.h"
+#include "host/audio/WavWriter.h"
 
 #include <gtest/gtest.h>
 

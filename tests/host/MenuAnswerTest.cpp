@@ -1,6 +1,6 @@
 // The card chosen before the show (command line or page) answers the menu at the port and IRQ
 // where the virtual card was installed.
-#include "host/MenuAnswer.h"
+#include "host/cli/MenuAnswer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // A recording read back through FFmpeg: streams, size, rate and length as promised.
-#include "host/Mp4Recorder.h"
+#include "host/record/Mp4Recorder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

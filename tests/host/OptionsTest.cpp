@@ -1,5 +1,5 @@
 // The command line: what it accepts, and one line of complaint for anything else.
-#include "host/Options.h"
+#include "host/cli/Options.h"
 
 #include <gtest/gtest.h>
 

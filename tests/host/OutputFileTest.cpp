@@ -1,5 +1,5 @@
 // Outputs that appear only when complete, and the checks made on them before a run.
-#include "host/OutputFile.h"
+#include "host/cli/OutputFile.h"
 
 #include <gtest/gtest.h>
 

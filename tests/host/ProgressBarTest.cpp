@@ -1,7 +1,7 @@
 // The progress bar counts to where the run ends, and the show's own output never shares its line.
-#include "host/ProgressBar.h"
-#include "host/Options.h"
-#include "host/Terminal.h"
+#include "host/cli/ProgressBar.h"
+#include "host/cli/Options.h"
+#include "host/cli/Terminal.h"
 #include "startup/ShowTime.h"
 #include "startup/Timeline.h"
 

@@ -1,7 +1,7 @@
 // PNG screenshots of the retrace image: the file holds the picture exactly, and each one is the
 // first retrace at or after its moment of show time.
-#include "host/Screenshot.h"
-#include "host/Png.h"
+#include "host/stills/Screenshot.h"
+#include "host/stills/Png.h"
 #include "machine/VgaScanout.h"
 #include "startup/Clock.h"
 #include "support/MachineFixture.h"

@@ -1,6 +1,6 @@
 // A seek lands on the picture that a run from the start shows first at that show time, backwards
 // and forwards, and the UltraSound's sound from there on is the run's sound to the sample.
-#include "host/Seeker.h"
+#include "host/view/Seeker.h"
 #include "machine/VgaScanout.h"
 #include "startup/Show.h"
 #include "startup/Timeline.h"
@@ -65,7 +65,7 @@ std::vector<Landing> FullRun(const std::vector<uint32_t>& targets) {
     StartShow();
     uint32_t target = 0;
     std::optional<uint64_t> picture;
-    m->vga.OnRetrace([&] {
+    const Subscription retraces = m->vga.OnRetrace([&] {
         if (ShowTime() >= target && !picture) picture = ImageHash(m->vga.RetraceImage());
     });
     std::vector<Landing> landings;

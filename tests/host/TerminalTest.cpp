@@ -1,6 +1,6 @@
 // The terminal: line ends for files and pipes, and the sound card menu on a real (pseudo)
 // terminal, where the keys come raw and an ending signal must not leave the terminal raw.
-#include "host/Terminal.h"
+#include "host/cli/Terminal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The real window on a virtual X server: the picture on the X screen is the retrace image,
 // every scanline repeated exactly twice at --scale 2 and the width at 4:3; Escape typed on the
 // X keyboard reaches the virtual keyboard port.
-#include "host/Window.h"
+#include "host/window/Window.h"
 #include "display/DisplayMode.h"
 #include "display/Fade.h"
 #include "display/Overlay.h"
 #include "display/Page.h"
 #include "display/Present.h"
-#include "host/WindowLayout.h"
+#include "host/view/WindowLayout.h"
 #include "machine/VgaScanout.h"
 #include "platform/Platform.h"
 #include "resources/Frame.h"
@@ -78,7 +78,7 @@ TEST(Window, ShowsTheRetraceImageScaledOnTheXScreen) {
     PageOffset = 0;
     DrawTestPicture();
     std::vector<uint8_t> expected;
-    m->vga.OnRetrace([&] {
+    const Subscription retraces = m->vga.OnRetrace([&] {
         const uint8_t* image = m->vga.RetraceImage();
         expected.assign(image, image + ScreenBytes);
     });

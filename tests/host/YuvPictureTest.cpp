@@ -1,5 +1,5 @@
 // The recorded picture's conversion: whole pixels, each scanline its own colour.
-#include "host/YuvPicture.h"
+#include "host/record/YuvPicture.h"
 
 #include <gtest/gtest.h>
 

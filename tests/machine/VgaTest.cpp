@@ -131,7 +131,7 @@ TEST(Vga, RetracesFollowThe70HzGridWhenEverWatchingStarts) {
     test::TestMachine m;
     m->AdvanceTo(5000);
     std::vector<uint64_t> times;
-    m->vga.OnRetrace([&] { times.push_back(m->scheduler.Now()); });
+    const Subscription retraces = m->vga.OnRetrace([&] { times.push_back(m->scheduler.Now()); });
     m->AdvanceTo(10 * PitHz);
     ASSERT_EQ(times.size(), 700u) << "70.086 a second";
     EXPECT_EQ(times[0], RetraceCycles(1));
@@ -187,7 +187,7 @@ TEST(Vga, RetraceImageIsTheStateAtTheRetrace) {
     test::TestMachine m;
     UnchainedMode();
     std::vector<uint8_t> seen;
-    m->vga.OnRetrace([&] {
+    const Subscription retraces = m->vga.OnRetrace([&] {
         const uint8_t* image = m->vga.RetraceImage();
         seen.assign(image, image + 3);
     });

@@ -72,11 +72,11 @@ ShowRecord RecordWholeShow() {
 
     ShowRecord record;
     record.ticks.push_back(Take());
-    machine.OnFrameDrawn([&record] {
+    const Subscription frames = machine.OnFrameDrawn([&record] {
         // A tick that no frame saw would leave its entry with another tick's number.
         while (record.ticks.size() <= TickCount) record.ticks.push_back(Take());
     });
-    machine.vga.OnRetrace([&machine, &record] {
+    const Subscription retraces = machine.vga.OnRetrace([&machine, &record] {
         if (machine.vga.Retraces() % RetracesPerHash == 0)
             record.retraceHashes.push_back(HashBytes(machine.vga.RetraceImage(), ScreenBytes));
     });

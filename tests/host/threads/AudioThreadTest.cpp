@@ -1,7 +1,7 @@
 // The realtime sound path across its two threads: the machine's side writes a card's output into
 // the ring while SDL's audio thread drains it into the device. Built with ThreadSanitizer, which
 // ends the run on the first data race; the checks below make sure both threads really ran.
-#include "host/SdlAudio.h"
+#include "host/audio/SdlAudio.h"
 
 #include <gtest/gtest.h>
 

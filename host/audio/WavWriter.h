@@ -1,0 +1,48 @@
+// Records what the sound card plays into a 16-bit stereo PCM WAV file. The file takes the rate
+// of the first frames written; frames that arrive at another rate (the card was reprogrammed)
+// are resampled to it, so the recording keeps the timing of the show.
+#pragma once
+
+#include "host/audio/Resampler.h"
+#include "machine/AudioSink.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+class WavWriter : public AudioSink {
+  public:
+    // A recording that nothing plays into is written at this rate.
+    static constexpr uint32_t SilentRate = 44100;
+
+    explicit WavWriter(const std::string& path);
+    ~WavWriter() override;
+    WavWriter(const WavWriter&) = delete;
+    WavWriter& operator=(const WavWriter&) = delete;
+
+    // False when the file could not be created or a write failed.
+    bool Ok() const { return file_ != nullptr && !failed_; }
+
+    void Write(const int16_t* interleaved, uint32_t frames, uint32_t rate) override;
+    // Completes the header and closes the file; true when the whole recording was written.
+    // Further writes are ignored.
+    bool Close();
+
+    uint64_t Frames() const { return frames_; }
+
+  private:
+    void WriteHeader(uint32_t rate);
+
+    std::vector<char> buffer_; // the file's, larger than stdio's own: one write call per quarter MB
+    std::FILE* file_;
+    bool failed_ = false;
+    std::optional<Resampler> resampler_; // made by the first write
+    std::vector<int16_t> converted_;
+    uint64_t frames_ = 0;
+};
+
+} // namespace orv

@@ -1,0 +1,260 @@
+// The orv program: reads the options, builds the virtual PC and runs the show on it.
+#include "host/audio/SoundOutput.h"
+#include "host/cli/CardCheck.h"
+#include "host/cli/MenuAnswer.h"
+#include "host/cli/ModuleRenderer.h"
+#include "host/cli/Options.h"
+#include "host/cli/OutputFile.h"
+#include "host/cli/ProgressBar.h"
+#include "host/cli/StartGate.h"
+#include "host/cli/Terminal.h"
+#include "host/record/Recording.h"
+#include "host/stills/Screenshot.h"
+#include "host/view/CrtFilter.h"
+#include "host/window/Window.h"
+#include "host/window/WindowRun.h"
+#include "machine/Machine.h"
+#include "sound/SoundDriver.h"
+#include "startup/Show.h"
+#include "startup/ShowTime.h"
+#include "startup/SoundSetup.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+orv::MachineConfig MachineConfigFor(const orv::HostOptions& options) {
+    orv::MachineConfig config;
+    // Up to the start time the show runs unseen, in virtual time.
+    bool realtime = !options.deterministic && options.start == 0;
+    config.clock = realtime ? orv::ClockMode::Realtime : orv::ClockMode::Deterministic;
+    config.fps = options.fps;
+    config.soundBlaster = options.soundBlaster;
+    config.ultraSound = options.ultraSound;
+    config.output = orv::WriteTerminal;
+    config.keys = orv::ReadTerminalKey;
+    config.environment = {"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\"};
+    // An explicit --sound answers the menu; a variable that would skip the menu must not
+    // overrule it.
+    const char* ultrasnd = std::getenv("ULTRASND");
+    if (ultrasnd != nullptr && options.sound == orv::SoundChoice::Ask)
+        config.environment.push_back(std::string("ULTRASND=") + ultrasnd);
+    // Where the show's two files are not in the current directory, the program's own copies are.
+    std::error_code error;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        config.fileFallbacks["orv.exe"] = self.string();
+        config.fileFallbacks["kalimbra.ns"] = (self.parent_path() / "kalimbra.ns").string();
+    }
+    return config;
+}
+
+// Ends the run after the given show time exactly as the Escape key would.
+orv::Subscription EndAfter(orv::Machine& machine, uint64_t microseconds) {
+    const uint64_t lastTick = orv::TickAtMicroseconds(microseconds);
+    return machine.OnFrameDrawn([&machine, lastTick] {
+        if (orv::ShowTime() >= lastTick) machine.keyboard.Press(orv::ScanEscape);
+    });
+}
+
+// Ctrl-C, SIGTERM, SIGHUP and a closed pipe end the show the way Escape does, so that a
+// recording is completed, not cut.
+orv::Subscription EndOnInterrupt(orv::Machine& machine) {
+    orv::CatchEndSignals();
+    return machine.OnFrameDrawn([&machine] {
+        if (orv::EndSignal() != 0) machine.keyboard.Press(orv::ScanEscape);
+    });
+}
+
+int RenderModule(const orv::HostOptions& options) {
+    orv::OutputFile file(options.wavPath);
+    orv::WavWriter wav(file.Path());
+    if (!wav.Ok()) {
+        std::fprintf(stderr, "orv: cannot create %s\n", file.Path().c_str());
+        return 1;
+    }
+    orv::RenderSettings settings;
+    settings.modulePath = options.renderModulePath;
+    settings.microseconds = options.seconds;
+    settings.card = options.sound == orv::SoundChoice::UltraSound        ? orv::UltraSoundCard
+                    : options.sound == orv::SoundChoice::SoundBlasterPro ? orv::SoundBlasterProCard
+                                                                         : orv::SoundBlasterCard;
+    settings.soundBlaster = options.soundBlaster.value_or(orv::SoundBlasterConfig{});
+    settings.ultraSound = options.ultraSound;
+    std::string error = orv::RenderModule(settings, wav);
+    if (!error.empty()) {
+        std::fprintf(stderr, "orv: %s\n", error.c_str());
+        return 1;
+    }
+    if (wav.Close() && file.Keep(error)) return 0;
+    std::fprintf(stderr, "orv: writing %s failed%s%s\n", options.wavPath.c_str(),
+                 error.empty() ? "" : ": ", error.c_str());
+    return 1;
+}
+
+std::unique_ptr<orv::Recording> StartRecording(orv::Machine& machine, orv::StartGate& gate,
+                                               const orv::HostOptions& options,
+                                               const orv::OutputFile& file) {
+    orv::Mp4Settings settings;
+    settings.path = file.Path();
+    if (options.scale) settings.verticalFactor = options.scale;
+    std::string error;
+    auto recorder = orv::Mp4Recorder::Open(settings, error);
+    if (!recorder) {
+        std::fprintf(stderr, "orv: %s\n", error.c_str());
+        return nullptr;
+    }
+    orv::Recording::Filter filter;
+    if (options.filter == orv::ScreenFilter::Crt) filter = orv::ApplyCrtFilter;
+    return std::make_unique<orv::Recording>(machine, gate, std::move(recorder), filter);
+}
+
+// The window, where there is a display and it is wanted; otherwise the run is headless. A run that
+// records nothing is watched: the window has the viewer's controls.
+std::unique_ptr<orv::Window> OpenWindow(orv::Machine& machine, const orv::HostOptions& options) {
+    if (options.headless || !(std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")))
+        return nullptr;
+    orv::WindowSettings settings;
+    settings.controls = options.recordPath.empty() && options.wavPath.empty();
+    settings.scale = options.scale;
+    settings.fullscreen = options.fullscreen;
+    settings.filter = options.filter;
+    settings.screenshotDir = options.screenshotDir;
+    std::string error;
+    auto window = orv::Window::Open(machine, settings, error);
+    if (!window) std::fprintf(stderr, "orv: %s; running headless\n", error.c_str());
+    return window;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    orv::ParsedOptions parsed = orv::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "orv: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    const orv::HostOptions& options = parsed.options;
+    if (options.help) {
+        std::fputs(orv::UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::puts("orv " ORV_VERSION);
+        return 0;
+    }
+
+    // Whatever is to be written is checked before anything runs, and only replaced when complete.
+    for (const std::string* path : {&options.recordPath, &options.wavPath}) {
+        if (path->empty()) continue;
+        if (std::string problem = orv::OutputFile::Problem(*path); !problem.empty()) {
+            std::fprintf(stderr, "orv: cannot record: %s\n", problem.c_str());
+            return 1;
+        }
+    }
+
+    if (!options.screenshotAt.empty() || options.screenshotDir != ".") {
+        if (std::string problem = orv::PrepareScreenshotDir(options.screenshotDir);
+            !problem.empty()) {
+            std::fprintf(stderr, "orv: %s\n", problem.c_str());
+            return 1;
+        }
+    }
+
+    if (!options.renderModulePath.empty()) return RenderModule(options);
+
+    const std::optional<std::string> menuAnswer =
+        orv::MenuAnswer(options.sound, options.soundBlaster.value_or(orv::SoundBlasterConfig{}),
+                        options.ultraSound);
+    if (!menuAnswer) {
+        std::fprintf(stderr, "orv: --sound: the start-up menu offers no such IRQ and port\n");
+        return 2;
+    }
+
+    // With no card answered there is nothing to hear, and no device worth asking for.
+    const bool hearable = !options.deterministic && options.sound != orv::SoundChoice::None;
+    orv::SoundOutput sound(hearable, options.wavPath);
+    if (!sound.Error().empty()) {
+        std::fprintf(stderr, "orv: %s\n", sound.Error().c_str());
+        return 1;
+    }
+    int status = 0;
+    bool keep = false;
+    {
+        orv::Machine machine(MachineConfigFor(options));
+        machine.MakeCurrent();
+        machine.dos.TypeAhead(*menuAnswer);
+        const orv::Subscription interrupts = EndOnInterrupt(machine);
+        const orv::Subscription cardCheck =
+            orv::WarnOfUnheardUltraSound(machine, options.ultraSound);
+        orv::Subscription end;
+        if (options.seconds) end = EndAfter(machine, *options.seconds);
+        auto window = OpenWindow(machine, options);
+        // A watched window steps the show itself, deterministically, and seeks to --start.
+        const bool watched = window && window->HasControls();
+        if (watched) machine.SetClockMode(orv::ClockMode::Deterministic);
+        const uint64_t gateStart = watched ? 0 : options.start;
+        orv::StartGate gate(machine, static_cast<uint32_t>(orv::TickAtMicroseconds(gateStart)),
+                            nullptr);
+        if (!options.deterministic && !watched)
+            gate.OnOpen([&machine] { machine.SetClockMode(orv::ClockMode::Realtime); });
+        std::unique_ptr<orv::OutputFile> recordFile;
+        std::unique_ptr<orv::Recording> recording;
+        orv::ProgressBar progress(stderr, options.seconds);
+        orv::Subscription progressUpdates;
+        if (!options.recordPath.empty()) {
+            recordFile = std::make_unique<orv::OutputFile>(options.recordPath);
+            recording = StartRecording(machine, gate, options, *recordFile);
+            if (!recording) return 1;
+            sound.AddSink(recording.get());
+            progressUpdates =
+                machine.OnFrameDrawn([&progress] { progress.Update(orv::ShowTime()); });
+        }
+        gate.SetDownstream(sound.Sink());
+        machine.audio = sound.Sink() ? &gate : nullptr;
+        orv::TimedScreenshots screenshots(machine, options.screenshotAt, options.screenshotDir);
+        try {
+            if (watched)
+                orv::RunShowInWindow(machine, *window, sound, options.start,
+                                     [] { return orv::EndSignal() != 0; });
+            else
+                orv::RunShow();
+        } catch (const orv::ExitRequest& exit) {
+            status = exit.status;
+        }
+        for (uint64_t time : screenshots.Missed())
+            std::fprintf(stderr, "orv: the show ended before the screenshot at %s s\n",
+                         orv::FormatShowTime(time).c_str());
+        // A run that failed, or ended before --start, has nothing worth keeping: whatever the
+        // outputs' paths held before stays.
+        keep = status == 0 && gate.IsOpen();
+        if (status == 0 && (orv::FailedScreenshots() > 0 || !screenshots.Missed().empty()))
+            status = 1;
+        const bool recorded = !options.recordPath.empty() || !options.wavPath.empty();
+        if (status == 0 && !gate.IsOpen() && recorded) {
+            std::fprintf(stderr, "orv: the run ended before --start: nothing was recorded\n");
+            status = 1;
+        }
+        if (recording) {
+            progress.Done();
+            std::string error;
+            if (!recording->Finish()) {
+                std::fprintf(stderr, "orv: the recording %s could not be written\n",
+                             options.recordPath.c_str());
+                status = 1;
+            } else if (keep && !recordFile->Keep(error)) {
+                std::fprintf(stderr, "orv: %s\n", error.c_str());
+                status = 1;
+            } else if (keep) {
+                std::fprintf(stderr, "orv: recorded to %s\n", options.recordPath.c_str());
+            }
+        }
+    }
+    return sound.Finish(keep) ? orv::RunStatus(status) : 1;
+}
