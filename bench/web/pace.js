@@ -18,7 +18,8 @@ async function measurePace(browser, base, rate, seconds, settleSeconds = 3) {
     await new Promise((resolve) => setTimeout(resolve, settleSeconds * 1000));
     const sample = () => page.evaluate(`({ wall: performance.now() / 1000,
         show: orvPage.pictureSeconds, starved: orvPage.audio.starved, rate: orvPage.audio.rate,
-        pictures: orvPage.pictures, gap: orvPage.longestGapMs, error: orvPage.error })`);
+        pictures: orvPage.pictures, gap: orvPage.longestGapMs, error: orvPage.error,
+        cost: orvPage.cost && { ...orvPage.cost } })`);
     await page.send('Performance.enable');
     const busy = async () => (await page.send('Performance.getMetrics')).metrics
         .find((metric) => metric.name === 'TaskDuration').value;
@@ -37,6 +38,11 @@ async function measurePace(browser, base, rate, seconds, settleSeconds = 3) {
         showPerWall: (last.show - first.show) / wall,
         picturesPerSecond: (last.pictures - first.pictures) / wall,
         longestGapSeconds: last.gap / 1000,
+        // Milliseconds per frame run, and per picture shown.
+        frameMs: last.cost && (last.cost.framesMs - first.cost.framesMs) /
+                 (last.cost.frames - first.cost.frames),
+        presentMs: last.cost && (last.cost.presentMs + last.cost.barMs - first.cost.presentMs -
+                                 first.cost.barMs) / (last.pictures - first.pictures),
         // Of the main thread, in the page's slowed time.
         busy: (busyLast - busyFirst) / wall,
         error: last.error,
@@ -59,7 +65,9 @@ if (require.main === module) {
                 console.log(`CPU ${r.rate}x slower: ${r.silencePerMinute.toFixed(2)} s silence ` +
                             `per minute, show/wall ${r.showPerWall.toFixed(3)}, ` +
                             `${r.picturesPerSecond.toFixed(1)} pictures/s, longest gap ` +
-                            `${r.longestGapSeconds.toFixed(2)} s, main thread ${(100 * r.busy).toFixed(0)}% busy` + (r.error ? ` (${r.error})` : ''));
+                            `${r.longestGapSeconds.toFixed(2)} s, main thread ${(100 * r.busy).toFixed(0)}% busy` +
+                            (r.frameMs ? `, ${r.frameMs.toFixed(1)} ms a frame, ` +
+                                         `${r.presentMs.toFixed(1)} ms a picture` : '') + (r.error ? ` (${r.error})` : ''));
             }
         } finally {
             await browser.close();

@@ -45,6 +45,8 @@ struct WebRun {
     std::array<uint8_t, ScreenWidth * ScreenHeight * 4> shown{}; // as the canvas takes it
     uint32_t pictureTick = 0;                   // the show time of the picture shown
     double pictureSeconds = 0;                  // its virtual time
+    double pictureSpacing = 0; // virtual seconds between the retraces kept; the rest are skipped
+    double lastKept = -1;      // the virtual time of the last retrace kept; -1 none since a seek
     bool paused = false;
     bool help = false;
     int speedExponent = 0;
@@ -85,10 +87,12 @@ MachineConfig WebMachineConfig() {
     return config;
 }
 
+// A retrace too close to the last one kept for the page to show both is not scanned out.
 void TakeRetrace() {
-    run.pictures.Push(ShowTime(),
-                      static_cast<double>(run.machine->scheduler.Now()) / PitHz,
-                      run.machine->vga.RetraceImage());
+    const double seconds = static_cast<double>(run.machine->scheduler.Now()) / PitHz;
+    if (run.lastKept >= 0 && seconds < run.lastKept + run.pictureSpacing) return;
+    run.lastKept = seconds;
+    run.pictures.Push(ShowTime(), seconds, run.machine->vga.RetraceImage());
 }
 
 // A show that ends (or fails) inside `work` is shut down and remembered as ended.
@@ -122,6 +126,7 @@ const uint8_t* Present() {
 void SeekTo(uint32_t tick) {
     // What waits to be shown belongs to the time left behind; the seek's landing is shown next.
     run.pictures.Clear();
+    run.lastKept = -1;
     RunGuarded([tick] { run.seeker->SeekToTick(std::min(tick, ShowEndTick)); });
     if (run.audio) run.audio->Clear();
 }
@@ -179,6 +184,7 @@ EMSCRIPTEN_KEEPALIVE bool orv_start(int card, int audioRate) {
     run.pictures.Clear();
     run.pictureTick = 0;
     run.pictureSeconds = 0;
+    run.lastKept = -1;
     run.ended = false;
     run.status = 0;
     run.paused = run.help = false;
@@ -308,6 +314,12 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* orv_take_image(double heardSeconds) {
 // The picture shown again, through the CRT blend as it is now set (a paused picture).
 EMSCRIPTEN_KEEPALIVE const uint8_t* orv_show_again() {
     return Present();
+}
+
+// A page that shows pictures `seconds` apart (a slow machine) has no use for the retraces
+// between: they are skipped before they cost a scan-out.
+EMSCRIPTEN_KEEPALIVE void orv_set_picture_spacing(double seconds) {
+    run.pictureSpacing = std::max(0.0, seconds);
 }
 
 // The virtual time of the picture last taken.

@@ -51,6 +51,8 @@
         lastPictureMs: 0,
         longestGapMs: 0,    // the longest wait between two pictures
         barWrites: 0,       // changes made to the bar's text
+        // Where the main thread's time goes while watching, in milliseconds.
+        cost: { frames: 0, framesMs: 0, presentMs: 0, barMs: 0 },
         loaded: { bytes: 0, total: 0 },
     };
     window.orvPage = page;
@@ -193,7 +195,8 @@
         // The clocks as they stood, for the page's tests to check the two against each other.
         if (ring) page.lastPresent = { picture: orv._orv_picture_machine_seconds(), soundSeconds,
                                        written: ring.written(), played: ring.played(),
-                                       latency: outputLatency(), rate: audio.sampleRate };
+                                       latency: outputLatency(), rate: audio.sampleRate,
+                                       spacing };
     }
 
     // Whole scanlines at a whole factor; at any other size the picture is blended and smoothed.
@@ -587,16 +590,39 @@
 
     // The frames the sound needs run first; only then is one picture shown, the one heard, and
     // the rest are skipped.
+    // How often the page gets to show a picture, smoothed; on a machine too slow to show every
+    // retrace, the show skips the ones that could not be shown before it scans them out.
+    let tickMs = 1000 / 60, lastTickAt = 0, spacing = 0;
+
+    function paceSpacing(start) {
+        if (lastTickAt) tickMs += 0.1 * (Math.min(start - lastTickAt, 250) - tickMs);
+        lastTickAt = start;
+        const wanted = Math.max(0, tickMs / 1000 - 1 / 70 - 0.002);
+        if (Math.abs(wanted - spacing) > 0.002) {
+            spacing = wanted;
+            orv._orv_set_picture_spacing(spacing);
+        }
+    }
+
     function tick() {
         const paused = orv._orv_paused() !== 0;
-        const end = performance.now() + FrameBudgetMs;
-        while (running && !paused && behind() && performance.now() < end) {
+        const start = performance.now(), end = start + FrameBudgetMs;
+        paceSpacing(start);
+        let now = start;
+        while (running && !paused && behind() && now < end) {
             step();
             if (ring) sendSound();
+            now = performance.now();
+            ++page.cost.frames;
         }
         noteSound();
         present(heardSeconds());
+        const presented = performance.now();
         showTime();
+        const cost = page.cost;
+        cost.framesMs += now - start;
+        cost.presentMs += presented - now;
+        cost.barMs += performance.now() - presented;
         if (running) requestAnimationFrame(tick);
         else ended();
     }

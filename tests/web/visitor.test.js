@@ -233,18 +233,21 @@ test('the picture shown is the one whose sound is heard, within a frame', async 
     await page.waitFor('orvPage.audio.played > orvPage.audio.rate', 30000);
     // At each picture put on the canvas the page notes its clocks: the picture's virtual time,
     // how far the sound written reaches, what the worklet has played and the output's latency.
+    // A page that cannot show every retrace skips the ones between (spacing): then the picture
+    // may be older by that much.
+    const frame = 1 / 70;
     const offsets = [];
     for (let i = 0; i < 40; ++i) {
         const at = await page.evaluate('orvPage.lastPresent');
         const heard = at.soundSeconds - (at.written - at.played) / at.rate - at.latency;
-        offsets.push(at.picture - heard);
+        const offset = at.picture - heard;
+        offsets.push(offset);
+        assert.ok(offset <= 0.002 && offset > -frame - at.spacing - 0.002,
+                  `the picture is ${offset} s off, retraces ${at.spacing} s apart`);
         await sleep(50);
     }
-    const frame = 1 / 70;
     t.diagnostic(`picture minus sound heard: ${Math.min(...offsets).toFixed(4)} to ` +
                  `${Math.max(...offsets).toFixed(4)} s`);
-    for (const offset of offsets)
-        assert.ok(offset <= 0.002 && offset > -frame - 0.002, `the picture is ${offset} s off`);
     // The sound written runs ahead of what is heard: without the correction the picture would be
     // that far early.
     const at = await page.evaluate('orvPage.lastPresent');
