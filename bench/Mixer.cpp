@@ -2,6 +2,7 @@
 // looped samples at assorted pitches, summed, clipped and converted into the DMA ring. The show
 // needs 22222 frames a second.
 #include "sound/Mixer.h"
+#include "host/player/PlayerRig.h"
 #include "machine/Machine.h"
 #include "platform/Platform.h"
 #include "sound/Channels.h"
@@ -18,9 +19,10 @@ namespace {
 
 void MixingChannels(benchmark::State& state) {
     const auto channels = static_cast<uint8_t>(state.range(0));
-    orv::Machine machine{orv::MachineConfig{}};
+    const orv::MachineConfig config = orv::PlayerMachineConfig(orv::SoundBlasterCard);
+    orv::Machine machine{config};
     machine.MakeCurrent();
-    if (!orv::SoundInit(orv::SoundBlasterCard, 6, 7, 0x220)) {
+    if (!orv::StartPlayerDriver(orv::SoundBlasterCard, config)) {
         state.SkipWithError("no Sound Blaster");
         return;
     }

@@ -3,6 +3,7 @@
 #include "content/pictures/Maths.h"
 #include "display/PaletteTables.h"
 #include "effects/Blend.h"
+#include "machine/Srgb.h"
 
 namespace pictures {
 
@@ -13,10 +14,6 @@ int DacCode(int component) {
     return (component & 63) << 2 | (component & 63) >> 4;
 }
 
-double SrgbToLinear(double code) {
-    return code <= 0.04045 ? code / 12.92 : Pow((code + 0.055) / 1.055, 2.4);
-}
-
 double LabCurve(double t) {
     constexpr double Edge = 216.0 / 24389.0;
     return t > Edge ? Pow(t, 1.0 / 3.0) : (24389.0 / 27.0 * t + 16.0) / 116.0;
@@ -25,7 +22,7 @@ double LabCurve(double t) {
 } // namespace
 
 double DacLinear(int component) {
-    return SrgbToLinear(DacCode(component) / 255.0);
+    return orv::SrgbToLinear(DacCode(component) / 255.0, Pow);
 }
 
 Colour ShownFrameColour(int r, int g, int b, int fadeLevel) {

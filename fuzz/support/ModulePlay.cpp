@@ -1,6 +1,7 @@
 #include "fuzz/support/ModulePlay.h"
 
 #include "fuzz/support/ReusedMachine.h"
+#include "host/player/PlayerRig.h"
 
 #include "machine/Machine.h"
 #include "sound/Channels.h"
@@ -93,19 +94,10 @@ void PlaySequencer(const uint8_t* data, size_t size, uint32_t ticks) {
     }
 }
 
-MachineConfig ConfigFor(uint8_t card) {
-    MachineConfig config;
-    config.output = [](std::string_view) {};
-    config.keys = [] { return -1; };
-    config.ultraSound.installed = (card & CardTypeMask) == UltraSoundCard;
-    if (config.ultraSound.installed) config.soundBlaster.reset();
-    return config;
-}
-
 // A machine with the card installed and the module block handed out, kept for the process.
 struct CardRig {
     explicit CardRig(uint8_t card)
-        : card(card), config(ConfigFor(card)), machine(config, [this](Machine& built) {
+        : card(card), config(PlayerMachineConfig(card)), machine(config, [this](Machine& built) {
               built.audio = &sink;
               image = AllocExtended(ModuleAreaSize);
           }) {}
@@ -122,30 +114,22 @@ void PlayOnCard(uint8_t card, const uint8_t* data, size_t size) {
     static std::unique_ptr<CardRig> rig;
     if (!rig || rig->card != card) rig = std::make_unique<CardRig>(card);
     Machine& machine = rig->machine.Fresh();
-    const MachineConfig& config = rig->config;
-    const bool ultraSound = config.ultraSound.installed;
     test::ResetPlayer();
     SoundDriverState = {};
 
     uint8_t* image = rig->image;
     std::memcpy(image, data, std::min<size_t>(size, ModuleAreaSize));
-    if (ultraSound) BoundUpload(image);
-    EnableInterrupts();
-    const uint16_t port = ultraSound ? config.ultraSound.port : config.soundBlaster->port;
-    const uint8_t irq = ultraSound ? config.ultraSound.irq : config.soundBlaster->irq;
-    if (!SoundInit(card, MixRateIndex, irq, port)) __builtin_trap(); // the card is installed
-    if (!SoundLoadModule(image)) return;
-    SoundStart();
+    if (rig->config.ultraSound.installed) BoundUpload(image);
+    const PlayerStart start = StartPlayer(card, rig->config, image);
+    if (start == PlayerStart::NoCard) __builtin_trap(); // the card is installed
+    if (start == PlayerStart::Unplayable) return;
     NextOrder = 0; // as the main loop does
     if (firstOrder != 0) SoundSetOrder(firstOrder);
-    const uint64_t step = PitHz / ServicesPerSecond;
-    const uint64_t end = CardMilliseconds * PitHz / 1000;
-    for (uint64_t now = step; now <= end; now += step) {
-        machine.AdvanceTo(now);
-        SoundService();
-        CheckPlayer();
-    }
-    machine.CatchUpSound();
+    ServicePlayer(machine, PitHz / ServicesPerSecond, CardMilliseconds * PitHz / 1000,
+                  [](uint64_t until) {
+                      CheckPlayer();
+                      return until;
+                  });
     SoundStop();
 }
 

@@ -1,5 +1,7 @@
 #include "host/audio/SdlAudio.h"
 
+#include "host/audio/SdlSubSystem.h"
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -16,7 +18,7 @@ constexpr uint32_t CapacityMs = 4 * PrebufferMs;
 } // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::Open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (StartSdlSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "orv: no sound output (%s)\n", SDL_GetError());
         return nullptr;
     }

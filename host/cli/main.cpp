@@ -1,13 +1,14 @@
 // The orv program: reads the options, builds the virtual PC and runs the show on it.
 #include "host/audio/SoundOutput.h"
 #include "host/cli/CardCheck.h"
+#include "host/cli/DosEnvironment.h"
 #include "host/cli/MenuAnswer.h"
-#include "host/cli/ModuleRenderer.h"
 #include "host/cli/Options.h"
 #include "host/cli/OutputFile.h"
 #include "host/cli/ProgressBar.h"
 #include "host/cli/StartGate.h"
 #include "host/cli/Terminal.h"
+#include "host/player/ModuleRenderer.h"
 #include "host/record/Recording.h"
 #include "host/stills/Screenshot.h"
 #include "host/view/CrtFilter.h"
@@ -39,7 +40,7 @@ orv::MachineConfig MachineConfigFor(const orv::HostOptions& options) {
     config.ultraSound = options.ultraSound;
     config.output = orv::WriteTerminal;
     config.keys = orv::ReadTerminalKey;
-    config.environment = {"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\"};
+    config.environment = orv::DosEnvironment();
     // An explicit --sound answers the menu; a variable that would skip the menu must not
     // overrule it.
     const char* ultrasnd = std::getenv("ULTRASND");

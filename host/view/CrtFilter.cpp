@@ -1,5 +1,6 @@
 #include "host/view/CrtFilter.h"
 
+#include "machine/Srgb.h"
 #include "machine/VgaScanout.h"
 
 #include <array>
@@ -11,13 +12,14 @@ namespace {
 
 constexpr uint32_t LineBytes = ScreenWidth * 3;
 constexpr uint32_t LinearLevels = 4096;
+constexpr auto Power = [](double base, double exponent) { return std::pow(base, exponent); };
 
 // sRGB level to linear light, scaled to 0..4095.
 const std::array<uint16_t, 256> ToLinear = [] {
     std::array<uint16_t, 256> table{};
     for (uint32_t v = 0; v < 256; ++v) {
         const double c = v / 255.0;
-        const double linear = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        const double linear = SrgbToLinear(c, Power);
         table[v] = static_cast<uint16_t>(std::lround(linear * (LinearLevels - 1)));
     }
     return table;
@@ -28,7 +30,7 @@ const std::array<uint8_t, LinearLevels> ToSrgb = [] {
     std::array<uint8_t, LinearLevels> table{};
     for (uint32_t l = 0; l < LinearLevels; ++l) {
         const double c = static_cast<double>(l) / (LinearLevels - 1);
-        const double srgb = c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055;
+        const double srgb = LinearToSrgb(c, Power);
         table[l] = static_cast<uint8_t>(std::lround(srgb * 255));
     }
     return table;

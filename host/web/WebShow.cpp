@@ -2,6 +2,7 @@
 // script wants the next frame; between frames the browser has the thread.
 #include "host/web/WebShow.h"
 
+#include "host/cli/DosEnvironment.h"
 #include "host/cli/MenuAnswer.h"
 #include "host/stills/TimedRetraces.h"
 #include "host/view/Controls.h"
@@ -77,7 +78,7 @@ MachineConfig WebMachineConfig() {
     // Every frame takes 1/70 s of virtual time; the page paces frames against the audio clock.
     config.clock = ClockMode::Deterministic;
     config.fps = 70;
-    config.environment = {"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\"};
+    config.environment = DosEnvironment();
     config.output = [](std::string_view text) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fflush(stdout);

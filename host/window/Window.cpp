@@ -1,5 +1,6 @@
 #include "host/window/Window.h"
 
+#include "host/audio/SdlSubSystem.h"
 #include "host/stills/Screenshot.h"
 #include "host/view/CrtFilter.h"
 #include "host/view/WindowLayout.h"
@@ -53,7 +54,7 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
 
 std::unique_ptr<Window> Window::Open(Machine& machine, const WindowSettings& settings,
                                      std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (StartSdlSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no window: ") + SDL_GetError();
         return nullptr;
     }

@@ -1,5 +1,5 @@
-#include "machine/Machine.h"
 #include "machine/Observers.h"
+#include "machine/Machine.h"
 
 #include <gtest/gtest.h>
 

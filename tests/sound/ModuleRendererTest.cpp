@@ -1,5 +1,5 @@
 // --render-module: a module file through the player and a virtual sound card, no show.
-#include "host/cli/ModuleRenderer.h"
+#include "host/player/ModuleRenderer.h"
 #include "sound/ModuleLoader.h"
 #include "sound/SoundDriver.h"
 #include "support/CaptureSink.h"

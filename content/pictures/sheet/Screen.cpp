@@ -1,6 +1,7 @@
 #include "content/pictures/sheet/Screen.h"
 
 #include "content/pictures/Display.h"
+#include "machine/Srgb.h"
 
 #include <cmath>
 
@@ -16,7 +17,8 @@ double Linear(int level) {
 }
 uint8_t Encode(double linear) {
     const double l = linear > 1.0 ? 1.0 : linear;
-    const double code = l <= 0.0031308 ? 12.92 * l : 1.055 * std::pow(l, 1.0 / 2.4) - 0.055;
+    const double code =
+        orv::LinearToSrgb(l, [](double base, double exponent) { return std::pow(base, exponent); });
     return static_cast<uint8_t>(std::lround(code * 255.0));
 }
 

@@ -1,4 +1,6 @@
-#include "host/cli/ModuleRenderer.h"
+#include "host/player/ModuleRenderer.h"
+
+#include "host/player/PlayerRig.h"
 
 #include "machine/Machine.h"
 #include "platform/Platform.h"
@@ -41,20 +43,6 @@ std::vector<uint8_t> ReadModuleFile(const std::string& path, std::string& error)
 constexpr uint32_t ServiceBytes = 512;
 constexpr uint64_t UltraSoundStep = PitHz / 50;
 
-MachineConfig MachineFor(const RenderSettings& settings) {
-    MachineConfig config;
-    config.clock = ClockMode::Deterministic;
-    if (settings.card == UltraSoundCard) {
-        config.ultraSound = settings.ultraSound;
-        config.ultraSound.installed = true;
-        config.soundBlaster.reset();
-    } else {
-        config.soundBlaster = settings.soundBlaster;
-        config.ultraSound.installed = false;
-    }
-    return config;
-}
-
 } // namespace
 
 std::string RenderModule(const RenderSettings& settings, AudioSink& sink) {
@@ -62,7 +50,8 @@ std::string RenderModule(const RenderSettings& settings, AudioSink& sink) {
     std::vector<uint8_t> file = ReadModuleFile(settings.modulePath, error);
     if (!error.empty()) return error;
 
-    const MachineConfig config = MachineFor(settings);
+    const MachineConfig config =
+        PlayerMachineConfig(settings.card, settings.soundBlaster, settings.ultraSound);
     Machine machine(config);
     machine.MakeCurrent();
     machine.audio = &sink;
@@ -72,15 +61,16 @@ std::string RenderModule(const RenderSettings& settings, AudioSink& sink) {
         // The block the start-up code reads the module into: the rest of it is readable margin.
         uint8_t* image = AllocExtended(ModuleAreaSize);
         std::memcpy(image, file.data(), file.size());
-        EnableInterrupts();
-        const bool ultraSound = settings.card == UltraSoundCard;
-        const uint8_t irq = ultraSound ? config.ultraSound.irq : config.soundBlaster->irq;
-        const uint16_t port = ultraSound ? config.ultraSound.port : config.soundBlaster->port;
-        if (!SoundInit(settings.card, MixRateIndex, irq, port))
-            return "the Sound Blaster did not answer";
-        if (!SoundLoadModule(image)) return "'" + settings.modulePath + "' cannot be played";
-        SoundStart();
+        switch (StartPlayer(settings.card, config, image)) {
+        case PlayerStart::NoCard:
+            return std::string("the ") + PlayerCardName(settings.card) + " did not answer";
+        case PlayerStart::Unplayable:
+            return "'" + settings.modulePath + "' cannot be played";
+        case PlayerStart::Playing:
+            break;
+        }
 
+        const bool ultraSound = settings.card == UltraSoundCard;
         const uint64_t end = settings.microseconds ? *settings.microseconds * PitHz / 1000000
                                                    : MaxRenderSeconds * PitHz;
         // How long what the driver has done takes to be heard: the Sound Blaster's ring; the
@@ -89,13 +79,10 @@ std::string RenderModule(const RenderSettings& settings, AudioSink& sink) {
             ultraSound ? 0 : PitHz * RingBytes / machine.soundBlaster->ByteRate();
         const uint64_t step =
             ultraSound ? UltraSoundStep : PitHz * ServiceBytes / machine.soundBlaster->ByteRate();
-        uint64_t stopAt = end;
         bool ended = false;
         uint32_t order = NextOrder;
         uint8_t row = RowCounter;
-        while (machine.scheduler.Now() < stopAt) {
-            machine.AdvanceTo(std::min(machine.scheduler.Now() + step, stopAt));
-            SoundService();
+        ServicePlayer(machine, step, end, [&](uint64_t stopAt) {
             // The song has ended when it goes back in the order list, or starts its only
             // pattern again, other than by a pattern loop. The row that does so is still heard
             // to its end: the recording stops when the next row begins, once that is heard.
@@ -109,8 +96,8 @@ std::string RenderModule(const RenderSettings& settings, AudioSink& sink) {
             }
             order = NextOrder;
             row = RowCounter;
-        }
-        machine.CatchUpSound();
+            return stopAt;
+        });
         SoundStop();
     } catch (const ExitRequest&) {
         return "the player stopped the machine";
