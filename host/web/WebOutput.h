@@ -36,8 +36,8 @@ class PictureQueue {
     static constexpr size_t Length = 32; // about half a second of retraces
 
     struct Picture {
-        uint32_t tick = 0;    // show time
-        double seconds = 0;   // virtual time
+        uint32_t tick = 0;  // show time
+        double seconds = 0; // virtual time
         std::vector<uint8_t> rgb;
     };
 

@@ -44,8 +44,8 @@ struct WebRun {
     std::array<uint8_t, ScreenBytes> lastRgb{}; // the picture shown
     std::array<uint8_t, ScreenBytes> blended{}; // the picture shown through the CRT blend
     std::array<uint8_t, ScreenWidth * ScreenHeight * 4> shown{}; // as the canvas takes it
-    uint32_t pictureTick = 0;                   // the show time of the picture shown
-    double pictureSeconds = 0;                  // its virtual time
+    uint32_t pictureTick = 0;  // the show time of the picture shown
+    double pictureSeconds = 0; // its virtual time
     double pictureSpacing = 0; // virtual seconds between the retraces kept; the rest are skipped
     double lastKept = -1;      // the virtual time of the last retrace kept; -1 none since a seek
     bool paused = false;
