@@ -2,20 +2,32 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test golden web run-web sanitize bench fuzz format tidy clean
+.PHONY: all deps configure configure-program build program run test golden web web-data run-web \
+	install deb sanitize bench fuzz format tidy clean
 
 all: build
+
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORV_WEB_DIR=$(abspath $(WEB_OUT))
 
 deps:
 	@scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@$(CONFIGURE) -DORV_TESTS=ON >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The program and its data only, what `make run` runs: neither the packages nor the build of the
+# tests and benchmarks.
+configure-program:
+	@scripts/install-deps program
+	@$(CONFIGURE) >/dev/null
+
+program: configure-program
+	@cmake --build $(BUILD) -j $(JOBS) --target orv kalimbra
+
+run: program
 	@scripts/run-show $(BUILD)
 
 test: build web
@@ -29,13 +41,32 @@ WEB_BUILD ?= build-web
 WEB_OUT ?= out/web
 WEB_PORT ?= 8070
 EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
-web: build
+web-data: configure-program
+	@scripts/install-deps web
+	@cmake --build $(BUILD) -j $(JOBS) --target kalimbra music
+
+web: web-data
 	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
 		-DORV_CONTENT_DIR=$(abspath $(BUILD)) -DORV_WEB_OUT=$(abspath $(WEB_OUT)) >/dev/null
 	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 run-web: web
 	@node host/web/serve.js $(WEB_OUT) $(WEB_PORT)
+
+# The program, its data, the web page, the manual page, the bash completion, the desktop entry
+# with its icon and the README under $(DESTDIR)$(PREFIX). The tree may be moved as a whole: the
+# program finds its files relative to itself.
+PREFIX ?= /usr/local
+install: web
+	@cmake --build $(BUILD) -j $(JOBS) --target installable
+	@DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The same tree as a Debian package in out/, its dependencies worked out from what it links.
+DEB_OUT ?= out
+deb: web
+	@scripts/install-deps package
+	@cmake --build $(BUILD) -j $(JOBS) --target installable
+	@scripts/make-deb $(BUILD) $(DEB_OUT)
 
 # Re-records the golden traces (tests/golden) after a change that alters the show on purpose.
 golden: build

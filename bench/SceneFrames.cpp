@@ -21,7 +21,7 @@ void StartUp() {
     MachineConfig config;
     config.output = [](std::string_view) {};
     config.keys = [] { return -1; };
-    config.fileFallbacks["kalimbra.ns"] = ORV_BINARY_DIR "/kalimbra.ns";
+    config.fileFallbacks["kalimbra.ns"] = {ORV_BINARY_DIR "/kalimbra.ns"};
     machine = std::make_unique<Machine>(std::move(config));
     machine->MakeCurrent();
     LoadShowData();

@@ -21,8 +21,8 @@ struct Watched {
     // Started up and, when `toTheEnd`, watched to the end once.
     Watched(uint32_t keepEvery, bool toTheEnd) {
         MachineConfig config;
-        config.fileFallbacks["orv.exe"] = ORV_BINARY_DIR "/orv";
-        config.fileFallbacks["kalimbra.ns"] = ORV_BINARY_DIR "/kalimbra.ns";
+        config.fileFallbacks["orv.exe"] = {ORV_BINARY_DIR "/orv"};
+        config.fileFallbacks["kalimbra.ns"] = {ORV_BINARY_DIR "/kalimbra.ns"};
         config.environment = {"ULTRASND=240,1,1,11,11"};
         config.output = [](std::string_view) {};
         config.keys = [] { return -1; };

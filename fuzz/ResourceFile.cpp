@@ -129,7 +129,7 @@ MachineConfig QuietMachine() {
     config.keys = [] { return -1; };
     config.soundBlaster.reset();
     config.ultraSound.installed = false;
-    config.fileFallbacks = {{ResourceFileName, ORV_RESOURCE_FILE}};
+    config.fileFallbacks = {{ResourceFileName, {ORV_RESOURCE_FILE}}};
     return config;
 }
 

@@ -7,7 +7,7 @@
 
 namespace orv {
 
-FileTable::FileTable(std::map<std::string, std::string> fallbacks)
+FileTable::FileTable(std::map<std::string, std::vector<std::string>> fallbacks)
     : fallbacks_(std::move(fallbacks)) {}
 
 FileTable::~FileTable() {
@@ -46,15 +46,17 @@ int32_t FileTable::Open(const char* name) {
     std::FILE* f = OpenPath(path, absent);
     if (f == nullptr && absent) {
         const auto fallback = fallbacks_.find(name);
-        if (fallback == fallbacks_.end()) {
-            openFailure_ = path + " is not in the current directory";
-        } else {
-            path = fallback->second;
+        const std::vector<std::string> none;
+        const std::vector<std::string>& places =
+            fallback == fallbacks_.end() ? none : fallback->second;
+        std::string tried = std::string(name) + " is not in the current directory";
+        for (const std::string& place : places) {
+            path = place;
             f = OpenPath(path, absent);
-            if (f == nullptr && absent)
-                openFailure_ = std::string(name) + " is neither in the current directory nor at " +
-                               fallback->second;
+            if (f != nullptr || !absent) break;
+            tried += ", nor at " + place;
         }
+        if (f == nullptr && absent) openFailure_ = tried;
     }
     if (!f) return -1;
     auto slot = std::find_if(files_.begin(), files_.end(),

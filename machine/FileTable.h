@@ -1,6 +1,7 @@
 // DOS file handles over host files. A name is looked up in the current directory first and then
-// in the fallback the host gave for it (the executable for the module, the folder of the
-// executable for the resource file). A directory is never opened as a file.
+// in the fallbacks the host gave for it, in order (the executable for the module; beside the
+// executable and in the installed tree for the resource file). A directory is never opened as a
+// file.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,7 @@ namespace orv {
 
 class FileTable {
   public:
-    explicit FileTable(std::map<std::string, std::string> fallbacks);
+    explicit FileTable(std::map<std::string, std::vector<std::string>> fallbacks);
     ~FileTable();
     FileTable(const FileTable&) = delete;
     FileTable& operator=(const FileTable&) = delete;
@@ -38,7 +39,7 @@ class FileTable {
     // not there (so that a fallback may be tried).
     std::FILE* OpenPath(const std::string& path, bool& absent);
 
-    std::map<std::string, std::string> fallbacks_;
+    std::map<std::string, std::vector<std::string>> fallbacks_;
     std::vector<OpenFile> files_;
     std::string openFailure_;
 };

@@ -39,7 +39,8 @@ struct MachineConfig {
     ClockMode clock = ClockMode::Deterministic;
     uint32_t fps = 70; // drawn frames per second; 0 = unlimited (realtime only)
     std::vector<std::string> environment;
-    std::map<std::string, std::string> fileFallbacks;
+    // Where a file the show opens is looked for after the current directory, in order.
+    std::map<std::string, std::vector<std::string>> fileFallbacks;
     Dos::Output output;  // the text screen; nothing is shown without one
     Dos::KeySource keys; // the person at the keyboard; no keys without one
     uint64_t extendedLimit = 64u << 20;

@@ -166,7 +166,7 @@ const OptionSpec Options[] = {
      [](HostOptions& o, const std::string& v) {
          return o.ultraSound.installed && ParseIrq(v, o.ultraSound.irq);
      }},
-    {"--help", nullptr, "this text", nullptr,
+    {"--help", nullptr, "the options and what they do", nullptr,
      [](HostOptions& o, const std::string&) { return o.help = true; }},
     {"--version", nullptr, "the program's version", nullptr,
      [](HostOptions& o, const std::string&) { return o.version = true; }},
@@ -259,6 +259,12 @@ std::string UsageText() {
         text += line + "\n";
     }
     return text;
+}
+
+std::vector<OptionHelp> OptionHelps() {
+    std::vector<OptionHelp> helps;
+    for (const OptionSpec& spec : Options) helps.push_back({spec.name, spec.value, spec.help});
+    return helps;
 }
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {

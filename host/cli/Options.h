@@ -45,6 +45,15 @@ struct ParsedOptions {
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
 std::string UsageText();
 
+// An option as --help describes it; the manual page and the shell's completion are made from
+// these at build time, so that they say what --help says.
+struct OptionHelp {
+    const char* name;
+    const char* value; // what it takes, such as "FILE" or "gus|sb"; nullptr for a switch
+    const char* help;
+};
+std::vector<OptionHelp> OptionHelps();
+
 // "12", "12.5", "0.000001": seconds with up to six decimals, as whole microseconds.
 std::optional<uint64_t> ParseShowTime(const std::string& text);
 // A show time as seconds with three decimals, for messages and file names.

@@ -5,6 +5,7 @@
 #include "host/cli/MenuAnswer.h"
 #include "host/cli/Options.h"
 #include "host/cli/OutputFile.h"
+#include "host/cli/ProgramFiles.h"
 #include "host/cli/ProgressBar.h"
 #include "host/cli/StartGate.h"
 #include "host/cli/Terminal.h"
@@ -15,6 +16,7 @@
 #include "host/window/Window.h"
 #include "host/window/WindowRun.h"
 #include "machine/Machine.h"
+#include "resources/ResourceFile.h"
 #include "sound/SoundDriver.h"
 #include "startup/Show.h"
 #include "startup/ShowTime.h"
@@ -22,7 +24,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,13 +47,12 @@ orv::MachineConfig MachineConfigFor(const orv::HostOptions& options) {
     const char* ultrasnd = std::getenv("ULTRASND");
     if (ultrasnd != nullptr && options.sound == orv::SoundChoice::Ask)
         config.environment.push_back(std::string("ULTRASND=") + ultrasnd);
-    // Where the show's two files are not in the current directory, the program's own copies are.
-    std::error_code error;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        config.fileFallbacks["orv.exe"] = self.string();
-        config.fileFallbacks["kalimbra.ns"] = (self.parent_path() / "kalimbra.ns").string();
-    }
+    // Where the show's two files are not in the current directory, the program's own copies are:
+    // the music at the end of the program's file, the pictures beside it or in the installed tree.
+    if (const std::string self = orv::ProgramFile(); !self.empty())
+        config.fileFallbacks["orv.exe"] = {self};
+    config.fileFallbacks[orv::ResourceFileName] =
+        orv::ProgramFilePlaces(orv::ResourceFileName, "share/orv");
     return config;
 }
 

@@ -4,8 +4,8 @@
 // fragment every key frame (two seconds), so that a file cut off at any point plays up to its last
 // complete fragment.
 //
-// The encoder lives in a module beside the program (orv-recorder.so), loaded only when a recording
-// is asked for: FFmpeg's libraries then cost nothing on every other start.
+// The encoder lives in a module beside the program or in lib/orv/ (orv-recorder.so), loaded only
+// when a recording is asked for: FFmpeg's libraries then cost nothing on every other start.
 #pragma once
 
 #include "machine/Vga.h"
@@ -34,14 +34,15 @@ struct Mp4Settings {
 
 class Mp4Recorder {
   public:
-    // Loads the recorder module from beside the running program and opens `settings.path`.
+    // Loads the recorder module from beside the running program, or from lib/orv/ of its
+    // installed tree, and opens `settings.path`.
     // Returns nullptr and sets `error` (one line) when the module cannot be loaded, the settings
     // are out of range or the file or the encoders cannot be opened; nothing is left behind then.
     static std::unique_ptr<Mp4Recorder> Open(const Mp4Settings& settings, std::string& error);
     // The same with the module at `modulePath`.
     static std::unique_ptr<Mp4Recorder> Open(const Mp4Settings& settings,
                                              const std::string& modulePath, std::string& error);
-    // Where Open looks for the module: beside the running program.
+    // The module Open loads: the first of its places that exists, or "" for none.
     static std::string ModulePath();
 
     virtual ~Mp4Recorder() = default;

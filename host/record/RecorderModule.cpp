@@ -1,5 +1,6 @@
 // Finds and loads the recorder module. The module stays loaded until the program ends: a
 // recorder's code must outlive every recorder, and there is only ever one load.
+#include "host/cli/ProgramFiles.h"
 #include "host/record/Mp4Recorder.h"
 
 #include <dlfcn.h>
@@ -9,14 +10,23 @@
 namespace orv {
 
 std::string Mp4Recorder::ModulePath() {
-    std::error_code failed;
-    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failed);
-    if (failed) return RecorderModuleName;
-    return (program.parent_path() / RecorderModuleName).string();
+    for (const std::string& place : ProgramFilePlaces(RecorderModuleName, "lib/orv"))
+        if (std::filesystem::exists(place)) return place;
+    return "";
 }
 
 std::unique_ptr<Mp4Recorder> Mp4Recorder::Open(const Mp4Settings& settings, std::string& error) {
-    return Open(settings, ModulePath(), error);
+    const std::string path = ModulePath();
+    if (path.empty()) {
+        error = std::string("cannot load the MP4 recorder: ") + RecorderModuleName + " is not";
+        const char* separator = " at ";
+        for (const std::string& place : ProgramFilePlaces(RecorderModuleName, "lib/orv")) {
+            error += separator + place;
+            separator = ", nor at ";
+        }
+        return nullptr;
+    }
+    return Open(settings, path, error);
 }
 
 std::unique_ptr<Mp4Recorder> Mp4Recorder::Open(const Mp4Settings& settings,

@@ -88,7 +88,7 @@ TEST(Files, OpenFallsBackToTheHostsCopy) {
     auto path = dir / "data.bin";
     std::ofstream(path, std::ios::binary) << "0123456789";
     MachineConfig config;
-    config.fileFallbacks["DATA.BIN"] = path.string();
+    config.fileFallbacks["DATA.BIN"] = {path.string()};
     test::TestMachine m(config);
 
     EXPECT_EQ(FileOpen("no-such-file"), -1);
@@ -102,6 +102,52 @@ TEST(Files, OpenFallsBackToTheHostsCopy) {
     EXPECT_EQ(FileSeekFromEnd(h, 11), -1);
     FileClose(h);
     EXPECT_EQ(FileRead(h, buf, 1), -1);
+    std::filesystem::remove_all(dir);
+}
+
+// The fallbacks are tried in order: the first that holds the file is opened, one that exists but
+// cannot be opened ends the search (a broken copy is reported, not passed over), and with none
+// the message names every place tried.
+TEST(Files, FallbacksAreTriedInOrder) {
+    auto dir = std::filesystem::temp_directory_path() / "orv-fallbacks-test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "folder.bin");
+    const std::string missing = (dir / "missing.bin").string();
+    const std::string present = (dir / "present.bin").string();
+    const std::string folder = (dir / "folder.bin").string();
+    std::ofstream(present, std::ios::binary) << "here";
+    struct Case {
+        const char* name;
+        std::vector<std::string> places;
+        const char* opened; // nullptr: the open fails
+        std::string says;
+    };
+    const Case cases[] = {
+        {"second", {missing, present}, "present.bin", ""},
+        {"first", {present, missing}, "present.bin", ""},
+        {"none",
+         {missing, missing + "2"},
+         nullptr,
+         "DATA.BIN is not in the current directory, nor at " + missing + ", nor at " + missing +
+             "2"},
+        {"directory first", {folder, present}, nullptr, folder + " is a directory"},
+        {"no fallback", {}, nullptr, "DATA.BIN is not in the current directory"},
+    };
+    for (const Case& c : cases) {
+        MachineConfig config;
+        config.fileFallbacks["DATA.BIN"] = c.places;
+        test::TestMachine m(config);
+        const int32_t h = FileOpen("DATA.BIN");
+        if (c.opened) {
+            ASSERT_GE(h, 0) << c.name;
+            EXPECT_EQ(std::filesystem::path(m.machine->files.HostName(h)).filename(), c.opened)
+                << c.name;
+            FileClose(h);
+        } else {
+            EXPECT_EQ(h, -1) << c.name;
+            EXPECT_EQ(FileOpenFailure(), c.says) << c.name;
+        }
+    }
     std::filesystem::remove_all(dir);
 }
 

@@ -172,7 +172,7 @@ class LoadModuleTest : public SoundSetupTest {
     // the exit status, or -1 when LoadModule returned.
     int Load(std::string* error = nullptr, std::string_view keys = "q") {
         MachineConfig config;
-        config.fileFallbacks["orv.exe"] = path_.string();
+        config.fileFallbacks["orv.exe"] = {path_.string()};
         machine_.reset();
         machine_ = std::make_unique<test::TestMachine>(config);
         (*machine_)->dos.TypeAhead(keys);
@@ -238,7 +238,7 @@ TEST_F(LoadModuleTest, AFileThatHoldsNoPlayableModuleEndsTheProgramWithOneLine) 
     };
     const std::string path = path_.string();
     const Case cases[] = {
-        {"missing", {}, false, "orv.exe is neither in the current directory nor at " + path},
+        {"missing", {}, false, "orv.exe is not in the current directory, nor at " + path},
         {"directory", {}, true, path + " is a directory"},
         {"short", std::vector<uint8_t>(ModuleSize - 1), false,
          path + " is shorter than the music module"},

@@ -12,8 +12,8 @@ namespace orv::test {
 // for the show's two files, and the sound card menu is answered "no sound".
 inline MachineConfig ShowConfig() {
     MachineConfig config;
-    config.fileFallbacks["orv.exe"] = ORV_BINARY_DIR "/orv";
-    config.fileFallbacks["kalimbra.ns"] = ORV_BINARY_DIR "/kalimbra.ns";
+    config.fileFallbacks["orv.exe"] = {ORV_BINARY_DIR "/orv"};
+    config.fileFallbacks["kalimbra.ns"] = {ORV_BINARY_DIR "/kalimbra.ns"};
     config.keys = [] { return 'q'; };
     return config;
 }
