@@ -7,7 +7,7 @@
 // Skip, set by the page, before which nothing is played: what waits there belongs to show time
 // left behind.
 const Counter = { Written: 0, Played: 1, Starved: 2, Skip: 3, Peak: 4 };
-const ReportEvery = 8; // render quanta, when the page is told by message
+const ReportEvery = 2; // render quanta, when the page is told by message
 
 class OrvOutput extends AudioWorkletProcessor {
     constructor(options) {

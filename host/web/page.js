@@ -192,11 +192,10 @@
         const pointer = orv._orv_take_image(heard);
         if (!pointer) return;
         draw(pointer);
-        // The clocks as they stood, for the page's tests to check the two against each other.
-        if (ring) page.lastPresent = { picture: orv._orv_picture_machine_seconds(), soundSeconds,
-                                       written: ring.written(), played: ring.played(),
-                                       latency: outputLatency(), rate: audio.sampleRate,
-                                       spacing };
+        // The clocks the picture was chosen by, for the page's tests to check the two against
+        // each other.
+        if (heard !== Infinity)
+            page.lastPresent = { picture: orv._orv_picture_machine_seconds(), ...heardFrom };
     }
 
     // Whole scanlines at a whole factor; at any other size the picture is blended and smoothed.
@@ -547,9 +546,14 @@
     }
 
     // The virtual time of the sound being heard now; Infinity when none is (the latest picture).
+    // The clocks it was read from are kept for the page's tests.
+    let heardFrom = null;
     function heardSeconds() {
         if (!ring || orv._orv_speed_exponent() !== 0 || orv._orv_paused()) return Infinity;
-        return soundSeconds - queuedSeconds() - outputLatency();
+        heardFrom = { soundSeconds, written: ring.written(), played: ring.played(),
+                      latency: outputLatency(), rate: audio.sampleRate, spacing };
+        return heardFrom.soundSeconds - Math.max(0, heardFrom.written - heardFrom.played) /
+               heardFrom.rate - heardFrom.latency;
     }
 
     function noteSound() {

@@ -168,14 +168,17 @@ async function tap(page, selector) {
 test('on a 375x667 phone: the start screen fits, the picture is blended, taps pause and seek',
      async () => {
     const page = await browser.newPage();
-    await page.send('Emulation.setDeviceMetricsOverride',
-                    { width: 375, height: 667, deviceScaleFactor: 2, mobile: true });
     await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
-    await page.goto(base);
-    await page.waitFor(`!document.querySelector('[data-card="0"]').disabled`);
-    assert.equal(await page.evaluate('document.documentElement.scrollWidth'), 375);
-    assert.equal(await page.evaluate(`[...document.querySelectorAll('#welcome *')]
-        .every((e) => e.getBoundingClientRect().right <= 375)`), true);
+    // The start screen fits the narrowest phones too.
+    for (const width of [320, 375]) {
+        await page.send('Emulation.setDeviceMetricsOverride',
+                        { width, height: 667, deviceScaleFactor: 2, mobile: true });
+        await page.goto(base);
+        await page.waitFor(`!document.querySelector('[data-card="0"]').disabled`);
+        assert.equal(await page.evaluate('document.documentElement.scrollWidth'), width);
+        assert.equal(await page.evaluate(`[...document.querySelectorAll('#welcome *')]
+            .every((e) => e.getBoundingClientRect().right <= ${width})`), true, `${width} px`);
+    }
     await page.evaluate("document.getElementById('start-crt').checked = false");
     await tap(page, '[data-card="0"]');
     await page.waitFor('orvPage.pictureSeconds > 3', 30000);
@@ -225,14 +228,21 @@ test('on a 375x667 phone: the start screen fits, the picture is blended, taps pa
     await page.close();
 });
 
-test('the picture shown is the one whose sound is heard, within a frame', async (t) => {
+// The sound reaches the worklet through memory shared with it, or, where the page may not share
+// memory (?posted makes it so), in buffers posted to it and back.
+for (const [mode, query, shared] of [['shared', '', true], ['posted', '?posted', false]]) {
+test(`the picture shown is the one whose sound is heard, within a frame (${mode} sound)`,
+     async (t) => {
     const page = await browser.newPage();
-    await page.goto(base);
+    await page.goto(base + query);
     await page.waitFor(`!document.querySelector('[data-card="1"]').disabled`);
     await page.click('[data-card="1"]');
     await page.waitFor('orvPage.audio.played > orvPage.audio.rate', 30000);
-    // At each picture put on the canvas the page notes its clocks: the picture's virtual time,
-    // how far the sound written reaches, what the worklet has played and the output's latency.
+    assert.equal(await page.evaluate('orvPage.audio.shared'), shared);
+    const starved = await page.evaluate('orvPage.audio.starved');
+    // At each picture put on the canvas the page notes the clocks it chose it by: the picture's
+    // virtual time, how far the sound written reaches, what the worklet has played and the
+    // output's latency.
     // A page that cannot show every retrace skips the ones between (spacing): then the picture
     // may be older by that much.
     const frame = 1 / 70;
@@ -252,5 +262,29 @@ test('the picture shown is the one whose sound is heard, within a frame', async 
     // that far early.
     const at = await page.evaluate('orvPage.lastPresent');
     assert.ok((at.written - at.played) / at.rate > 2 * frame);
+    // Nothing went silent on the way.
+    assert.ok((await page.evaluate('orvPage.audio.starved')) - starved < 0.05 * at.rate);
+    await page.close();
+});
+}
+
+test('the bar is not touched while it is hidden, and shows the time when it comes back',
+     async () => {
+    const page = await browser.newPage();
+    await page.goto(base);
+    await page.waitFor(`!document.querySelector('[data-card="0"]').disabled`);
+    await page.click('[data-card="0"]');
+    // The bar shows for a while after the start; then the pointer leaves.
+    await page.evaluate("document.getElementById('stage').dispatchEvent(new PointerEvent('pointerleave'))");
+    await page.waitFor('!document.getElementById("bar").classList.contains("shown")', 10000);
+    const writes = await page.evaluate('orvPage.barWrites');
+    const from = await page.evaluate('orvPage.pictureSeconds');
+    await sleep(1000);
+    assert.ok((await page.evaluate('orvPage.pictureSeconds')) > from + 0.5);
+    assert.equal(await page.evaluate('orvPage.barWrites'), writes);
+    await page.evaluate("document.getElementById('stage').dispatchEvent(new PointerEvent('pointerenter'))");
+    const shown = await page.evaluate('[document.getElementById("time").textContent, orvPage.pictureSeconds]');
+    const [minutes, seconds] = shown[0].split(':').map(Number);
+    assert.ok(Math.abs(minutes * 60 + seconds - shown[1]) < 0.1, JSON.stringify(shown));
     await page.close();
 });
