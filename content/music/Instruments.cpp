@@ -1,6 +1,6 @@
 #include "content/music/Instruments.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace orv::music {
 namespace {
@@ -30,17 +30,19 @@ constexpr double TunedRate = MiddleC * 64;
 // Drums are made at high rates so that their noise keeps its top end on both cards.
 constexpr double DrumRate = 32000;
 
+// A short kick whose body settles on A-1, the key's root, and is gone before the off-beat bass.
 Sound Kick() {
     constexpr double Rate = 22050;
+    constexpr double Root = 55.0;
     double phase = 0;
     Noise noise(11);
     OnePole high;
-    return OneShot("kick", Rate, 0.40, 52, [=](double t) mutable {
-        double pitch = 48 + 130 * std::exp(-t / 0.026);
+    return OneShot("kick", Rate, 0.24, 56, [=](double t) mutable {
+        double pitch = Root + 115 * Exp(-t / 0.022);
         phase += 2 * Pi * pitch / Rate;
-        double body = std::sin(phase) * (t < 0.045 ? 1.0 : std::exp(-(t - 0.045) / 0.11));
-        double click = high.HighPass(noise.Next(), 2500, Rate) * std::exp(-t / 0.004) * 0.7;
-        return static_cast<float>(std::tanh(1.5 * body) + click);
+        double body = Sin(phase) * (t < 0.03 ? 1.0 : Exp(-(t - 0.03) / 0.055));
+        double click = high.HighPass(noise.Next(), 3000, Rate) * Exp(-t / 0.003) * 0.5;
+        return static_cast<float>(Tanh(1.6 * body) + click);
     });
 }
 
@@ -53,13 +55,12 @@ Sound Snare() {
     return OneShot("snare", DrumRate, 0.30, 48, [=](double t) mutable {
         phase1 += 2 * Pi * 190 / DrumRate;
         phase2 += 2 * Pi * 340 / DrumRate;
-        double tone = (std::sin(phase1) + 0.5 * std::sin(phase2)) * std::exp(-t / 0.04);
+        double tone = (Sin(phase1) + 0.5 * Sin(phase2)) * Exp(-t / 0.04);
         float n = noise.Next();
         float wires = 0.8f * filter.Step(n, 5200, 0.6f, DrumRate).band +
                       0.6f * high.HighPass(n, 7000, DrumRate);
         // Saturation lifts the wires' tail against their first peak.
-        return static_cast<float>(
-            std::tanh(2.0 * (0.5 * tone + 1.2 * wires * std::exp(-t / 0.11))));
+        return static_cast<float>(Tanh(2.0 * (0.5 * tone + 1.2 * wires * Exp(-t / 0.11))));
     });
 }
 
@@ -70,7 +71,7 @@ class MetalVoice {
     float Next(double t, float rate) {
         static constexpr double Ratios[] = {205.3, 304.4, 369.6, 522.7, 540.0, 800.0};
         double sum = 0;
-        for (double f : Ratios) sum += std::sin(2 * Pi * f * scale_ * t) > 0 ? 1 : -1;
+        for (double f : Ratios) sum += Sin(2 * Pi * f * scale_ * t) > 0 ? 1 : -1;
         return filter_.HighPass(static_cast<float>(sum / 6), 6000, rate);
     }
 
@@ -86,7 +87,18 @@ Sound Hat(const std::string& name, double seconds, double tau, uint8_t volume) {
     return OneShot(name, DrumRate, seconds, volume, [=](double t) mutable {
         float hiss = high.HighPass(noise.Next(), 7000, DrumRate);
         return static_cast<float>(
-            std::tanh(1.8 * (0.7 * metal.Next(t, DrumRate) + hiss) * std::exp(-t / tau)));
+            Tanh(1.8 * (0.7 * metal.Next(t, DrumRate) + hiss) * Exp(-t / tau)));
+    });
+}
+
+// High-passed noise with a soft front: the light top layer over the hats.
+Sound Shaker() {
+    Noise noise(43);
+    OnePole high, higher;
+    return OneShot("shaker", DrumRate, 0.09, 40, [=](double t) mutable {
+        float hiss = higher.HighPass(high.HighPass(noise.Next(), 6500, DrumRate), 6500, DrumRate);
+        double envelope = std::min(1.0, t / 0.012) * Exp(-t / 0.025);
+        return static_cast<float>(hiss * envelope);
     });
 }
 
@@ -97,12 +109,12 @@ Sound Clap() {
     return OneShot("clap", DrumRate, 0.36, 48, [=](double t) mutable {
         double bursts = 0;
         for (double start : {0.0, 0.011, 0.022})
-            if (t >= start) bursts += std::exp(-(t - start) / 0.004);
-        double tail = t >= 0.022 ? 0.6 * std::exp(-(t - 0.022) / 0.1) : 0;
+            if (t >= start) bursts += Exp(-(t - start) / 0.004);
+        double tail = t >= 0.022 ? 0.6 * Exp(-(t - 0.022) / 0.1) : 0;
         float n = noise.Next();
         float body =
             filter.Step(n, 1600, 1.2f, DrumRate).band + 0.5f * high.HighPass(n, 5000, DrumRate);
-        return static_cast<float>(std::tanh(1.6 * body * (bursts + tail)));
+        return static_cast<float>(Tanh(1.6 * body * (bursts + tail)));
     });
 }
 
@@ -111,10 +123,10 @@ Sound Tom() {
     double phase = 0;
     Noise noise(53);
     return OneShot("tom", TunedRate, 0.5, 44, [=](double t) mutable {
-        double pitch = MiddleC * 0.5 * (1 + 0.5 * std::exp(-t / 0.06));
+        double pitch = MiddleC * 0.5 * (1 + 0.5 * Exp(-t / 0.06));
         phase += 2 * Pi * pitch / TunedRate;
-        double body = std::sin(phase + 0.4 * std::sin(2 * phase)) * std::exp(-t / 0.16);
-        return static_cast<float>(body + 0.2 * noise.Next() * std::exp(-t / 0.01));
+        double body = Sin(phase + 0.4 * Sin(2 * phase)) * Exp(-t / 0.16);
+        return static_cast<float>(body + 0.2 * noise.Next() * Exp(-t / 0.01));
     });
 }
 
@@ -124,12 +136,13 @@ Sound Crash() {
     OnePole high;
     return OneShot("crash", DrumRate, 1.7, 30, [=](double t) mutable {
         float hiss = high.HighPass(noise.Next(), 4000, DrumRate);
-        double envelope = std::min(1.0, t / 0.004) * std::exp(-t / 0.55);
+        double envelope = std::min(1.0, t / 0.004) * Exp(-t / 0.55);
         return static_cast<float>((0.6 * metal.Next(t, DrumRate) + hiss) * envelope);
     });
 }
 
-// Saw and a touch of square through a low-pass that closes over the attack: a round, plucked bass.
+// Saw and a touch of square through a low-pass that closes over the attack: a plucked bass
+// whose weight sits in its second to fifth harmonics, above the kick, with only a little sub.
 Sound Bass() {
     LoopedTone tone;
     tone.loopLength = 512;
@@ -138,10 +151,12 @@ Sound Bass() {
     uint32_t attack = tone.attack;
     tone.spectrum = [attack](int h, uint32_t t) {
         double open = 1.0 - static_cast<double>(t) / attack;
-        double cutoff = 6 + 20 * open * open * open;
+        double cutoff = 8 + 22 * open * open * open;
         double saw = 1.0 / h + (h % 2 ? 0.4 / h : 0);
-        double sub = h == 1 ? 0.6 : 0;
-        return static_cast<float>((saw + sub) / std::sqrt(1 + std::pow(h / cutoff, 6)));
+        double sub = h == 1 ? 0.15 : 0;
+        double ratio = h / cutoff;
+        return static_cast<float>((saw + sub) /
+                                  Sqrt(1 + ratio * ratio * ratio * ratio * ratio * ratio));
     };
     Sound sound = MakeLoopedTone("bass", tone);
     sound.volume = 40;
@@ -154,7 +169,8 @@ Sound Pad() {
     tone.loopLength = 16384;
     tone.voiceCycles = {256, 255, 257};
     tone.spectrum = [](int h, uint32_t) {
-        return static_cast<float>(1.0 / h / std::sqrt(1 + std::pow(h / 7.0, 4)));
+        double ratio = h / 7.0;
+        return static_cast<float>(1.0 / h / Sqrt(1 + ratio * ratio * ratio * ratio));
     };
     Sound sound = MakeLoopedTone("pad", tone);
     sound.volume = 20;
@@ -169,7 +185,7 @@ Sound Choir() {
     tone.spectrum = [](int h, uint32_t) {
         double f = h * MiddleC * 0.84;
         auto peak = [f](double centre, double width) {
-            return std::exp(-(f - centre) * (f - centre) / (width * width));
+            return Exp(-(f - centre) * (f - centre) / (width * width));
         };
         double formants = peak(700, 180) + 0.7 * peak(1150, 220) + 0.25 * peak(2600, 350) + 0.02;
         return static_cast<float>(formants / h);
@@ -179,31 +195,33 @@ Sound Choir() {
     return sound;
 }
 
-// Pulse-like lead: strong odd harmonics, a bright attack that settles, two voices slightly apart.
+// A bright saw lead, one voice, 64 samples a cycle so that its harmonics reach the top of the
+// spectrum; the attack opens a little further and settles. Vibrato belongs to the score.
 Sound Lead() {
     LoopedTone tone;
     tone.loopLength = 8192;
-    tone.voiceCycles = {256, 257};
+    tone.voiceCycles = {128};
     tone.attack = 1536;
     uint32_t attack = tone.attack;
     tone.spectrum = [attack](int h, uint32_t t) {
         double open = 1.0 - static_cast<double>(t) / attack;
-        double cutoff = 13 + 14 * open * open;
-        double pulse = (h % 2 ? 1.0 : 0.45) / h;
-        return static_cast<float>(pulse / std::sqrt(1 + std::pow(h / cutoff, 4)));
+        double cutoff = 20 + 8 * open * open;
+        double saw = (h % 2 ? 1.0 : 0.75) / h;
+        double ratio = h / cutoff;
+        return static_cast<float>(saw / Sqrt(1 + ratio * ratio * ratio * ratio));
     };
     Sound sound = MakeLoopedTone("lead", tone);
     sound.volume = 30;
     return sound;
 }
 
-// Harmonics that die away faster the higher they are: a plucked string.
+// Harmonics that die away faster the higher they are, with a bright pick: a plucked string.
 Sound Pluck() {
     return OneShot("pluck", TunedRate, 0.6, 28, [](double t) {
         double sum = 0;
-        for (int h = 1; h <= 24; ++h)
-            sum += std::sin(2 * Pi * h * MiddleC * t + h) / h *
-                   std::exp(-t * (1 + 0.06 * h * h) / 0.35);
+        for (int h = 1; h <= 30; ++h)
+            sum += Sin(2 * Pi * h * MiddleC * t + h) / (0.6 * h + 0.4) *
+                   Exp(-t * (1 + 0.012 * h * h) / 0.35);
         return static_cast<float>(sum);
     });
 }
@@ -218,7 +236,7 @@ Sound Bell() {
     return OneShot("bell", TunedRate, 1.3, 30, [](double t) {
         double sum = 0;
         for (const Partial& p : Partials)
-            sum += p.gain * std::sin(2 * Pi * p.ratio * MiddleC * t) * std::exp(-t / p.tau);
+            sum += p.gain * Sin(2 * Pi * p.ratio * MiddleC * t) * Exp(-t / p.tau);
         return static_cast<float>(sum * std::min(1.0, t / 0.002));
     });
 }
@@ -226,14 +244,16 @@ Sound Bell() {
 // A minor triad on middle C, struck and closing: the dark section's stab.
 Sound Stab() {
     return OneShot("stab", TunedRate, 0.5, 34, [](double t) {
-        double cutoff = 3 + 18 * std::exp(-t / 0.07);
+        double cutoff = 3 + 18 * Exp(-t / 0.07);
         double sum = 0;
         for (double interval : {0.0, 3.0, 7.0, 12.0}) {
-            double f = MiddleC * std::pow(2.0, interval / 12);
-            for (int h = 1; h * f < 6000; ++h)
-                sum += std::sin(2 * Pi * h * f * t) / h / std::sqrt(1 + std::pow(h / cutoff, 4));
+            double f = MiddleC * Pow(2.0, interval / 12);
+            for (int h = 1; h * f < 6000; ++h) {
+                double ratio = h / cutoff;
+                sum += Sin(2 * Pi * h * f * t) / h / Sqrt(1 + ratio * ratio * ratio * ratio);
+            }
         }
-        return static_cast<float>(sum * std::exp(-t / 0.18));
+        return static_cast<float>(sum * Exp(-t / 0.18));
     });
 }
 
@@ -271,27 +291,29 @@ Sound MetalHit() {
     return OneShot("metal", TunedRate, 1.0, 30, [=](double t) mutable {
         static constexpr double Ratios[] = {1.0, 1.47, 2.09, 2.56, 3.19, 4.11, 5.33};
         double sum = 0;
-        for (double r : Ratios)
-            sum += std::sin(2 * Pi * r * MiddleC * t + r) * std::exp(-t * r / 0.9);
+        for (double r : Ratios) sum += Sin(2 * Pi * r * MiddleC * t + r) * Exp(-t * r / 0.9);
         float strike = filter.Step(noise.Next(), 2000, 2.0f, static_cast<float>(TunedRate)).band;
-        return static_cast<float>(0.4 * sum + strike * std::exp(-t / 0.03));
+        return static_cast<float>(0.4 * sum + strike * Exp(-t / 0.03));
     });
 }
 
 } // namespace
 
 std::vector<Instrument> MakeInstruments() {
-    std::vector<Sound> sounds = {Kick(),
+    // The lead comes first: a note without an instrument on a channel that has never been given
+    // one plays instrument 1.
+    std::vector<Sound> sounds = {Lead(),
+                                 Kick(),
                                  Snare(),
-                                 Hat("hat", 0.12, 0.03, 22),
+                                 Hat("hat", 0.12, 0.03, 32),
                                  Hat("openhat", 0.5, 0.14, 20),
+                                 Shaker(),
                                  Clap(),
                                  Tom(),
                                  Crash(),
                                  Bass(),
                                  Pad(),
                                  Choir(),
-                                 Lead(),
                                  Pluck(),
                                  Bell(),
                                  Stab(),

@@ -3,7 +3,9 @@
 #include "content/music/Instruments.h"
 #include "content/music/S3mWriter.h"
 #include "content/music/Score.h"
+#include "content/music/Tempo.h"
 #include "sound/ModuleLoader.h"
+#include "startup/Timeline.h"
 
 #include <cstdio>
 #include <fstream>
@@ -30,7 +32,14 @@ int main(int argc, char** argv) {
             volumes.push_back(instrument.volume);
         }
         orv::music::Song song = orv::music::ParseScore(score.str(), names, volumes);
-        std::vector<uint8_t> module = orv::music::WriteS3m({"orv", 5, 125}, song, instruments);
+        orv::music::ScriptTimes script;
+        script.segmentStart.assign(orv::SegmentFirstEntry.begin(), orv::SegmentFirstEntry.end());
+        script.end = orv::ShowEndTick;
+        orv::music::PlanTempo(song, script);
+        orv::music::AddTempoEffects(song);
+        std::vector<uint8_t> module = orv::music::WriteS3m(
+            {"orv", song.patterns[song.order.front()].speed[0], orv::music::BaseTempo}, song,
+            instruments);
         if (module.size() > orv::ModuleSize)
             throw std::runtime_error("module is " + std::to_string(module.size()) +
                                      " bytes, more than " + std::to_string(orv::ModuleSize));

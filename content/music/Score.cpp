@@ -7,6 +7,9 @@
 namespace orv::music {
 namespace {
 
+// The instrument word of a line whose notes name no instrument and play the channel's own.
+constexpr std::string_view KeepInstrument = "same";
+
 // The effects the player carries out; anything else in the score is a mistake.
 constexpr std::string_view PlayedEffects = "ABCDEFGHJKLOQST";
 
@@ -48,7 +51,7 @@ struct Parser {
     }
 
     uint8_t InstrumentNumber(const std::string& name) const {
-        if (name == "-") return 0;
+        if (name == "-" || name == KeepInstrument) return 0;
         auto found = std::find(instrumentNames.begin(), instrumentNames.end(), name);
         if (found == instrumentNames.end()) Fail("unknown instrument " + name);
         return static_cast<uint8_t>(found - instrumentNames.begin() + 1);
@@ -67,7 +70,7 @@ struct Parser {
     }
 
     // Fills `cell` from one token; returns whether the effect repeats ("~").
-    bool ReadToken(std::string token, uint8_t instrument, Cell& cell) const {
+    bool ReadToken(std::string token, uint8_t instrument, bool keepInstrument, Cell& cell) const {
         bool repeats = !token.empty() && token.back() == '~';
         if (repeats) token.pop_back();
         std::size_t slash = token.find('/');
@@ -98,7 +101,7 @@ struct Parser {
             token.resize(colon);
         }
         if (!token.empty()) {
-            if (instrument == 0 && token != "^") Fail("note without instrument");
+            if (instrument == 0 && !keepInstrument && token != "^") Fail("note without instrument");
             cell.note = NoteByte(token);
             if (cell.note != NoteCut) cell.instrument = instrument;
         }
@@ -142,7 +145,8 @@ struct Parser {
             int row = placed[i].first;
             if (*placed[i].second == "-") continue;
             Cell token;
-            bool repeats = ReadToken(*placed[i].second, instrument, token);
+            bool repeats =
+                ReadToken(*placed[i].second, instrument, instrumentName == KeepInstrument, token);
             Cell& cell = current->cells[row][channel];
             if (token.note != NoNote) {
                 cell.note = token.note;
@@ -185,14 +189,20 @@ struct Parser {
             }
             song.channels.push_back(channel);
         } else if (keyword == "pattern") {
-            std::string name, rows, from, source;
-            words >> name >> rows >> from >> source;
+            std::string name, rows, word;
+            words >> name >> rows;
             Pattern pattern;
-            if (from == "from") {
-                pattern = song.patterns[PatternIndex(source)];
-            } else {
-                if (!from.empty()) Fail("expected \"from\"");
-                pattern.cells.assign(PatternRows, std::vector<Cell>(song.channels.size()));
+            pattern.cells.assign(PatternRows, std::vector<Cell>(song.channels.size()));
+            while (words >> word) {
+                std::string value;
+                if (!(words >> value)) Fail("\"" + word + "\" without its value");
+                if (word == "from") {
+                    pattern.cells = song.patterns[PatternIndex(value)].cells;
+                } else if (word == "segment") {
+                    pattern.segment = value == "end" ? Pattern::ScriptEnd : Number(value, 1, 99);
+                } else {
+                    Fail("expected \"from\" or \"segment\"");
+                }
             }
             pattern.name = name;
             pattern.rows = Number(rows, 1, PatternRows);
@@ -200,6 +210,11 @@ struct Parser {
                 pattern.cells[row].assign(song.channels.size(), Cell{});
             song.patterns.push_back(pattern);
             current = &song.patterns.back();
+        } else if (keyword == "stretch") {
+            std::string row;
+            words >> row;
+            if (!current) Fail("stretch outside a pattern");
+            current->stretched[Number(row, 0, current->rows - 1)] = true;
         } else if (keyword == "clear") {
             std::string name;
             words >> name;

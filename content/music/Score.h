@@ -7,9 +7,15 @@
 //                                          echo channel repeats an earlier channel of every
 //                                          pattern <rows> later (0: at once) at <percent> of its
 //                                          volume and takes no lines of its own
-//   pattern <name> <rows> [from <name>]    starts a pattern of 1-64 rows, optionally a copy
-//   <channel> <instrument|-> <step>[@<row>]: <tokens>
-//                                          places tokens every <step> rows from <row> (default 0)
+//   pattern <name> <rows> [from <name>] [segment <n>|end]
+//                                          starts a pattern of 1-64 rows, optionally a copy; a
+//                                          pattern that starts one of the show's segments, or the
+//                                          end of its script, says so (the first pattern, heard
+//                                          twice, starts segment <n> and the one after it)
+//   stretch <row>                          the row is one of the tempo plan's stretched rows
+//   <channel> <instrument|-|same> <step>[@<row>]: <tokens>
+//                                          places tokens every <step> rows from <row> (default 0);
+//                                          "same" notes name no instrument and play the channel's
 //   clear <channel>                        empties a channel of the current pattern
 //   order <pattern> ...                    appends to the order list
 //
@@ -49,9 +55,14 @@ struct Channel {
 };
 
 struct Pattern {
+    static constexpr int ScriptEnd = -1;
     std::string name;
     int rows = PatternRows;
     std::vector<std::vector<Cell>> cells; // [row][channel], always 64 rows
+    int segment = 0;                      // segment it starts, ScriptEnd, or 0
+    std::vector<bool> stretched = std::vector<bool>(PatternRows);
+    // The tempo plan (content/music/Tempo.h): ticks and tempo of every row.
+    std::vector<uint8_t> speed, tempo;
 };
 
 struct Song {

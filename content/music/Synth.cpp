@@ -12,14 +12,14 @@ float Noise::Next() {
 }
 
 float OnePole::LowPass(float in, float cutoffHz, float rate) {
-    float k = 1.0f - std::exp(static_cast<float>(-2.0 * Pi) * cutoffHz / rate);
+    float k = 1.0f - static_cast<float>(Exp(-2.0 * Pi * cutoffHz / rate));
     state_ += k * (in - state_);
     return state_;
 }
 
 StateVariable::Out StateVariable::Step(float in, float cutoffHz, float q, float rate) {
     // Trapezoidal integration keeps the filter stable at any cutoff below half the rate.
-    float g = std::tan(static_cast<float>(Pi) * std::min(cutoffHz, rate * 0.45f) / rate);
+    float g = static_cast<float>(Tan(Pi * std::min(cutoffHz, rate * 0.45f) / rate));
     float k = 1.0f / q;
     float a1 = 1.0f / (1.0f + g * (g + k));
     float a2 = g * a1;
@@ -55,8 +55,7 @@ Sound MakeLoopedTone(const std::string& name, const LoopedTone& tone) {
             double step = 2.0 * Pi * static_cast<double>(cycles) * h / tone.loopLength;
             for (uint32_t t = 0; t < total; ++t) {
                 float gain = tone.spectrum(h, std::min(t, tone.attack));
-                if (gain != 0.0f)
-                    sound.wave[t] += gain * static_cast<float>(std::sin(step * t + phase));
+                if (gain != 0.0f) sound.wave[t] += gain * static_cast<float>(Sin(step * t + phase));
             }
         }
     }
@@ -82,8 +81,7 @@ Instrument ToInstrument(const Sound& sound) {
     for (std::size_t i = 0; i < sound.wave.size(); ++i) {
         float v = sound.wave[i];
         if (i < FadeInLength)
-            v *= static_cast<float>(0.5 -
-                                    0.5 * std::cos(Pi * static_cast<double>(i) / FadeInLength));
+            v *= static_cast<float>(0.5 - 0.5 * Cos(Pi * static_cast<double>(i) / FadeInLength));
         long level = std::lround(v / peak * 127.0f) + 128;
         instrument.data.push_back(static_cast<uint8_t>(std::clamp(level, 1L, 255L)));
     }

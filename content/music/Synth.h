@@ -2,6 +2,8 @@
 // partials repeat exactly over a loop, and the conversion to the player's 8-bit unsigned samples.
 #pragma once
 
+#include "content/pictures/Maths.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -12,7 +14,24 @@ namespace orv::music {
 // Middle C: a note C-4 plays a sample at its middle-C rate, so a sample holding one cycle every P
 // samples gets the rate MiddleC * P.
 inline constexpr double MiddleC = 261.6255653;
-inline constexpr double Pi = 3.14159265358979323846;
+using pictures::Pi;
+
+// The composer's arithmetic: the transcendental functions are the generators' own, built from
+// operations that IEEE 754 rounds exactly, so the module has the same bytes with every C library.
+using pictures::Cos;
+using pictures::Exp;
+using pictures::Pow;
+using pictures::Sin;
+using pictures::Sqrt;
+inline double Tan(double x) {
+    return Sin(x) / Cos(x);
+}
+inline double Tanh(double x) {
+    if (x > 20) return 1;
+    if (x < -20) return -1;
+    double e = Exp(2 * x);
+    return (e - 1) / (e + 1);
+}
 
 // A synthesised sound before conversion. Looping sounds repeat [loopBegin, loopEnd) and keep
 // running past loopEnd with the same waveform, because the software mixer reads up to a mixing

@@ -54,12 +54,12 @@ std::vector<Sample> Samples(const std::vector<uint8_t>& m) {
     return samples;
 }
 
-TEST(MusicLayout, FitsBehindTheProgramWithSixteenInstruments) {
+TEST(MusicLayout, FitsBehindTheProgramWithSeventeenInstruments) {
     std::vector<uint8_t> m = ReadModule();
     ASSERT_GT(m.size(), 0x60u) << "module missing: " << ORV_MUSIC_MODULE;
     EXPECT_LE(m.size(), ModuleSize);
     EXPECT_EQ(std::string(m.begin() + 0x2C, m.begin() + 0x30), "SCRM");
-    EXPECT_EQ(Samples(m).size(), 16u);
+    EXPECT_EQ(Samples(m).size(), 17u);
 }
 
 TEST(MusicLayout, SamplesFitTheUltraSound) {

@@ -1,7 +1,12 @@
-// The show's module against the show's script, walked by our own loader and sequencer with the
-// UltraSound's pacing: every segment boundary of the script has a pattern boundary within three
-// clock ticks, and the song ends with the show rather than coming back to its start.
+// The show's module against the show's script, walked by our own loader and sequencer with each
+// card's pacing: on the UltraSound a tick every second timer interrupt, (256 - count) x 80 us
+// apart, where the count register takes the low 8 bits of 255 - 12500 div (2 x rate); on the
+// Sound Blaster and the Pro (mono, rate index 6) a tick every MixRate div rate frames, each frame
+// one DSP period of 256 - time constant microseconds. Every segment boundary of the script has a
+// pattern start within three clock ticks on every card, and the song ends with the show.
 #include "platform/Hardware.h"
+#include "sound/DriverState.h"
+#include "sound/MixTables.h"
 #include "sound/ModuleLoader.h"
 #include "sound/Sequencer.h"
 #include "sound/SoundDriver.h"
@@ -12,21 +17,35 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace orv {
 namespace {
 
 constexpr double ClockTickUs = 1e6 * ClockDivisor / PitHz;
+constexpr uint32_t SetupRateIndex = 6;
+constexpr double Tolerance = 3.0; // clock ticks
 
-// The script entries where a segment's handler takes over from the previous one.
-std::vector<uint32_t> SegmentBoundaries() {
-    std::vector<uint32_t> entries;
-    for (uint32_t entry = 2; entry < ShowEndTick; ++entry)
-        if (Timeline[entry] != Timeline[entry - 1]) entries.push_back(entry);
-    return entries;
+enum class Card { UltraSound, SoundBlaster, SoundBlasterPro };
+constexpr Card Cards[] = {Card::UltraSound, Card::SoundBlaster, Card::SoundBlasterPro};
+const char* CardName(Card card) {
+    return card == Card::UltraSound ? "UltraSound" : card == Card::SoundBlaster ? "SB" : "SB Pro";
+}
+
+// Microseconds between two timer interrupts of the UltraSound at `rate` ticks per second.
+double GusInterruptUs(uint32_t rate) {
+    auto count = static_cast<uint8_t>(255 - static_cast<uint16_t>(12500 / 2 / rate));
+    return (256 - count) * 80.0;
+}
+
+// Microseconds of one Sound Blaster tick: SamplesPerTick frames as the sequencer's pacing has
+// just set it, mono, at the DSP's period.
+double SbTickUs() {
+    return SamplesPerTick * double(256 - TimeConstantTable[SetupRateIndex]);
 }
 
 // When the first row of a pattern is processed, in clock ticks, and its order entry.
@@ -35,16 +54,27 @@ struct Boundary {
     uint32_t order;
 };
 
-// Plays the song without sound as the UltraSound paces it: the first row at the start, the
-// program's restart of the song at entry 0, then a sequencer tick on every second timer
-// interrupt, the first interrupt (q + 1) x 80 us after the start with q = 12500 div (2 x rate).
-std::vector<Boundary> WalkSong(double untilTicks) {
+std::vector<uint8_t>& ModuleBytes() {
+    static std::vector<uint8_t> module = [] {
+        std::ifstream file(ORV_MUSIC_MODULE, std::ios::binary);
+        return std::vector<uint8_t>{std::istreambuf_iterator<char>(file), {}};
+    }();
+    return module;
+}
+
+// Plays the song without sound as `card` paces it: the first row at once, the program's restart
+// of the song at entry 0, then tick after tick. The UltraSound's first tick comes one interrupt
+// after the start, the later ones two interrupts apart at the rate in force; a tempo change
+// restarts its timer inside the tick, which keeps that spacing.
+std::vector<Boundary> WalkSong(Card card, double untilTicks) {
     static std::vector<uint8_t> image(ModuleAreaSize);
-    std::ifstream file(ORV_MUSIC_MODULE, std::ios::binary);
-    std::vector<uint8_t> module{std::istreambuf_iterator<char>(file), {}};
+    const std::vector<uint8_t>& module = ModuleBytes();
     if (module.empty() || module.size() > ModuleSize) return {};
+    std::fill(image.begin(), image.end(), 0);
     std::copy(module.begin(), module.end(), image.begin());
-    if (!SoundInit(NoSoundCard, 6, 7, 0x220) || !SoundLoadModule(image.data())) return {};
+    if (!SoundInit(NoSoundCard, SetupRateIndex, 7, 0x220) || !SoundLoadModule(image.data()))
+        return {};
+    if (MixRate != RateTable[SetupRateIndex]) return {};
 
     PlayRow();
     PacingReset();
@@ -52,8 +82,10 @@ std::vector<Boundary> WalkSong(double untilTicks) {
     NextOrder = 0;
     double timeUs = 0;
     for (bool first = true; timeUs < untilTicks * ClockTickUs; first = false) {
-        double interruptUs = (12500 / (2 * TickRate) + 1) * 80.0;
-        timeUs += first ? interruptUs : 2 * interruptUs;
+        if (card == Card::UltraSound)
+            timeUs += (first ? 1 : 2) * GusInterruptUs(TickRate);
+        else
+            timeUs += SbTickUs();
         uint8_t rowsBefore = RowCounter;
         PlayTick();
         if (rowsBefore == 0 && RowCounter == 1)
@@ -62,55 +94,76 @@ std::vector<Boundary> WalkSong(double untilTicks) {
     return boundaries;
 }
 
-double DistanceToNearest(const std::vector<Boundary>& boundaries, double ticks) {
+// The script entries where a segment's handler takes over from the previous one, and the end of
+// the script, where the last chord belongs.
+std::vector<uint32_t> SegmentBoundaries() {
+    std::vector<uint32_t> entries;
+    for (uint32_t entry = 2; entry < ShowEndTick; ++entry)
+        if (Timeline[entry] != Timeline[entry - 1]) entries.push_back(entry);
+    return entries;
+}
+
+// Signed distance, in clock ticks, from `tick` to the nearest pattern start.
+double Offset(const std::vector<Boundary>& boundaries, double tick) {
     double best = 1e30;
-    for (const Boundary& b : boundaries) best = std::min(best, std::abs(b.ticks - ticks));
+    for (const Boundary& b : boundaries)
+        if (std::abs(b.ticks - tick) < std::abs(best)) best = b.ticks - tick;
     return best;
 }
 
-TEST(MusicTiming, StartsAtSpeedFiveAndTempo125) {
-    std::vector<Boundary> boundaries = WalkSong(1);
-    ASSERT_FALSE(boundaries.empty()) << "module missing or rejected: " << ORV_MUSIC_MODULE;
-    EXPECT_EQ(Speed, 5u);
-    EXPECT_EQ(TickRate, 50u);
-    // The first row sets speed 5 itself, so the song starts over at that speed when it loops.
-    Speed = 9;
-    ASSERT_TRUE(OrderLookup(0));
-    PlayRow();
-    EXPECT_EQ(Speed, 5u);
-}
-
-TEST(MusicTiming, PatternBoundariesMeetEverySegmentBoundary) {
-    std::vector<Boundary> boundaries = WalkSong(ShowEndTick + 300);
-    ASSERT_FALSE(boundaries.empty()) << "module missing or rejected: " << ORV_MUSIC_MODULE;
-    std::vector<uint32_t> segments = SegmentBoundaries();
-    ASSERT_EQ(segments.size(), SegmentCount - 1);
-    for (uint32_t entry : segments)
-        EXPECT_LE(DistanceToNearest(boundaries, entry), 3.0) << "segment from entry " << entry;
+TEST(MusicTiming, EverySegmentBoundaryAndTheEndMeetAPatternStartOnEveryCard) {
+    std::vector<uint32_t> targets = SegmentBoundaries();
+    ASSERT_EQ(targets.size(), SegmentCount - 1);
+    targets.push_back(ShowEndTick);
+    std::string table = "entry   ";
+    for (Card card : Cards) table += std::string(" ") + CardName(card) + "     ";
+    table += "(pattern start minus entry, clock ticks)\n";
+    std::vector<std::vector<Boundary>> walks;
+    for (Card card : Cards) {
+        walks.push_back(WalkSong(card, ClosingEndTick));
+        ASSERT_FALSE(walks.back().empty()) << "module missing or rejected: " << ORV_MUSIC_MODULE;
+    }
+    for (uint32_t entry : targets) {
+        char line[96];
+        std::snprintf(line, sizeof line, "%5u  ", entry);
+        table += line;
+        for (std::size_t c = 0; c < walks.size(); ++c) {
+            double offset = Offset(walks[c], entry);
+            std::snprintf(line, sizeof line, " %+9.2f  ", offset);
+            table += line;
+            EXPECT_LE(std::abs(offset), Tolerance)
+                << CardName(Cards[c]) << ", segment boundary at entry " << entry;
+        }
+        table += "\n";
+    }
+    std::printf("%s", table.c_str());
 }
 
 TEST(MusicTiming, TheLastPatternsStartWithTheClosingAndTheSongNeverStartsAgain) {
-    std::vector<Boundary> boundaries = WalkSong(ClosingEndTick + 2000);
-    ASSERT_FALSE(boundaries.empty()) << "module missing or rejected: " << ORV_MUSIC_MODULE;
-    // Entry 0 plays at the start and again after the program's restart, never after that.
-    std::vector<double> restarts;
-    for (const Boundary& b : boundaries)
-        if (b.order == 0) restarts.push_back(b.ticks);
-    ASSERT_EQ(restarts.size(), 2u);
-    EXPECT_NEAR(restarts[1], SegmentBoundaries().front(), 3.0);
-
-    // The coda, the last entry but one, starts when the script ends; the last entry, silence,
-    // follows it and then repeats itself.
-    uint32_t last = boundaries.back().order;
-    auto first = [&](uint32_t order) {
+    for (Card card : Cards) {
+        SCOPED_TRACE(CardName(card));
+        std::vector<Boundary> boundaries = WalkSong(card, ClosingEndTick + 2000);
+        ASSERT_FALSE(boundaries.empty()) << "module missing or rejected: " << ORV_MUSIC_MODULE;
+        // Entry 0 plays at the start and again after the program's restart, never after that.
+        std::vector<double> restarts;
         for (const Boundary& b : boundaries)
-            if (b.order == order) return b.ticks;
-        return -1.0;
-    };
-    EXPECT_NEAR(first(last - 1), ShowEndTick, 3.0);
-    for (const Boundary& b : boundaries) {
-        if (b.ticks > first(last)) {
-            EXPECT_EQ(b.order, last) << "at tick " << b.ticks;
+            if (b.order == 0) restarts.push_back(b.ticks);
+        ASSERT_EQ(restarts.size(), 2u);
+        EXPECT_NEAR(restarts[1], SegmentBoundaries().front(), Tolerance);
+
+        // The coda, the last entry but one, starts when the script ends; the last entry,
+        // silence, follows it and then repeats itself.
+        uint32_t last = boundaries.back().order;
+        auto first = [&](uint32_t order) {
+            for (const Boundary& b : boundaries)
+                if (b.order == order) return b.ticks;
+            return -1.0;
+        };
+        EXPECT_NEAR(first(last - 1), ShowEndTick, Tolerance);
+        for (const Boundary& b : boundaries) {
+            if (b.ticks > first(last)) {
+                EXPECT_EQ(b.order, last) << "at tick " << b.ticks;
+            }
         }
     }
 }

@@ -1,0 +1,101 @@
+// The tempo plan on small songs: marked patterns start on their script entries on both kinds of
+// card, stretched rows run at the slow rate, and the plan reaches the cells as speed and tempo
+// effects in free columns.
+#include "content/music/Score.h"
+#include "content/music/Tempo.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace orv::music {
+namespace {
+
+constexpr double ClockTickUs = 1e6 * 39973 / 1193182;
+
+Song Parse(const std::string& body) {
+    return ParseScore("channel 0 drums left\nchannel 1 chords right\n" + body, {"kick", "pad"});
+}
+
+TEST(Tempo, CardTicksFollowEachCardsArithmetic) {
+    EXPECT_DOUBLE_EQ(UltraSoundTickUs(50), 20160);    // q = 125: 2 x 126 x 80 us
+    EXPECT_DOUBLE_EQ(SoundBlasterTickUs(50), 19980);  // 444 frames of 45 us
+    EXPECT_DOUBLE_EQ(UltraSoundTickUs(16), 21600);    // q = 390 wraps to count 121
+    EXPECT_DOUBLE_EQ(SoundBlasterTickUs(16), 62460);  // 1388 frames
+    EXPECT_EQ(TickRateOf(BaseTempo), 46u);
+    EXPECT_EQ(TickRateOf(StretchTempo), 16u);
+}
+
+// A first pattern heard twice (segments 1 and 2), a pattern that runs freely, one that starts
+// segment 3 after a stretched row, and one at the script's end: far enough into the song that
+// the Sound Blaster needs the stretch to stay in step.
+TEST(Tempo, MarkedPatternsStartOnTheirEntriesOnBothCards) {
+    std::string score = "pattern a 64 segment 1\n drums kick 4: x *\n"
+                        "pattern b 64\n drums kick 4: x *\n";
+    for (int i = 0; i < 30; ++i) score += "pattern m" + std::to_string(i) + " 64\n";
+    score += "stretch 63\npattern c 64 segment 3\npattern d 64 segment end\norder a b";
+    for (int i = 0; i < 30; ++i) score += " m" + std::to_string(i);
+    score += " c d\n";
+    Song song = Parse(score);
+    // Targets as the show's grid would have them: 64 rows of 100.8 ms per pattern.
+    auto at = [](int patterns) { return static_cast<uint32_t>(patterns * 6451.2 / 33.5 + 0.5); };
+    ScriptTimes script{{0, 0, at(1), at(33)}, at(34)};
+    PlanTempo(song, script);
+
+    const std::vector<double> targets = {0, script.segmentStart[2] * ClockTickUs,
+                                         script.segmentStart[3] * ClockTickUs,
+                                         script.end * ClockTickUs};
+    for (Card card : {Card::UltraSound, Card::SoundBlaster}) {
+        std::vector<double> starts = PatternStartsUs(song, card);
+        ASSERT_EQ(starts.size(), 35u);
+        const std::size_t marked[] = {0, 1, 33, 34};
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_LE(std::fabs(starts[marked[i]] - targets[i]), 3 * ClockTickUs)
+                << "card " << static_cast<int>(card) << ", playing position " << marked[i];
+    }
+    const Pattern& before = song.patterns[song.order[31]];
+    EXPECT_EQ(before.tempo[63], StretchTempo);
+    EXPECT_EQ(before.speed[63], StretchSpeed);
+    for (int row = 0; row < 64; ++row) {
+        EXPECT_GE(song.patterns[0].speed[row], 4) << row;
+        EXPECT_LE(song.patterns[0].speed[row], 6) << row;
+    }
+
+    AddTempoEffects(song);
+    // The stretched row gets the slow tempo and the next pattern's first row the usual one,
+    // each beside the row's speed.
+    auto effects = [](const Pattern& pattern, int row) {
+        std::string letters;
+        for (const Cell& cell : pattern.cells[row])
+            if (cell.effect) letters += static_cast<char>('A' + cell.effect - 1);
+        return letters;
+    };
+    EXPECT_NE(effects(before, 63).find('T'), std::string::npos);
+    EXPECT_NE(effects(song.patterns[song.order[32]], 0).find('T'), std::string::npos);
+    EXPECT_NE(effects(song.patterns[0], 0).find('A'), std::string::npos);
+    EXPECT_EQ(effects(song.patterns[0], 0).find('T'), std::string::npos);
+}
+
+TEST(Tempo, AnUnreachableEntryIsAnError) {
+    Song song = Parse("pattern a 16 segment 1\npattern b 16 segment 3\norder a b\n");
+    EXPECT_THROW(PlanTempo(song, {{0, 0, 50, 5000}, 6000}), std::runtime_error);
+}
+
+TEST(Score, ReadsSegmentsStretchesAndNotesOnTheChannelsOwnInstrument) {
+    Song song = Parse("pattern a 32 segment 4\n chords same 1: C-4 :20\nstretch 31\n"
+                      "pattern b 64 from a segment end\norder a b\n");
+    EXPECT_EQ(song.patterns[0].segment, 4);
+    EXPECT_EQ(song.patterns[1].segment, Pattern::ScriptEnd);
+    EXPECT_TRUE(song.patterns[0].stretched[31]);
+    EXPECT_FALSE(song.patterns[1].stretched[31]);
+    EXPECT_EQ(song.patterns[0].cells[0][1].note, 0x40);
+    EXPECT_EQ(song.patterns[0].cells[0][1].instrument, 0);
+    EXPECT_EQ(song.patterns[0].cells[1][1].volume, 20);
+    for (const char* mistake : {"pattern a 64 segment\norder a\n", "pattern a 64\nstretch 64\norder a\n",
+                                "pattern a 64 to b\norder a\n"})
+        EXPECT_THROW(Parse(mistake), std::runtime_error) << mistake;
+}
+
+} // namespace
+} // namespace orv::music
