@@ -108,16 +108,16 @@
     }
 
     let files = [];
-    let bar_ = null; // the progress element of the loading line
+    let loadingBar = null; // the loading line's progress element
 
     function showProgress() {
         const bytes = files.reduce((sum, file) => sum + file.bytes, 0);
         const known = files.every((file) => file.total > 0);
         const total = known ? files.reduce((sum, file) => sum + file.total, 0) : 0;
         page.loaded = { bytes, total };
-        if (known) bar_.value = Math.min(bytes / total, 1);
-        else bar_.removeAttribute('value');
-        bar_.nextSibling.textContent = ' ' + Math.round(bytes / 1024) + ' KB' +
+        if (known) loadingBar.value = Math.min(bytes / total, 1);
+        else loadingBar.removeAttribute('value');
+        loadingBar.nextSibling.textContent = ' ' + Math.round(bytes / 1024) + ' KB' +
             (known ? ' of ' + Math.round(total / 1024) + ' KB' : '');
     }
 
@@ -130,8 +130,8 @@
         }
         page.error = null;
         files = [{ bytes: 0, total: 0 }, { bytes: 0, total: 0 }];
-        bar_ = document.createElement('progress');
-        status.replaceChildren('Loading ', bar_, document.createTextNode(''));
+        loadingBar = document.createElement('progress');
+        status.replaceChildren('Loading ', loadingBar, document.createTextNode(''));
         showProgress();
         return Promise.all([download('orv.wasm', files[0]), download('orv.data', files[1])])
             .then(([wasm, data]) => createOrv({
