@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace orv {
 
@@ -27,16 +29,25 @@ const char* FileTable::HostName(int32_t handle) const {
 
 std::FILE* FileTable::OpenPath(const std::string& path, bool& absent) {
     absent = false;
-    struct stat status {};
-    if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-        openFailure_ = path + " is a directory";
-        return nullptr;
-    }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) {
+    // Opened without waiting, so that a pipe in the file's place is refused rather than waited
+    // on for ever; only regular files are read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         absent = errno == ENOENT;
         openFailure_ = path + " cannot be opened: " + std::strerror(errno);
+        return nullptr;
     }
+    struct stat status {};
+    std::FILE* f = nullptr;
+    if (::fstat(fd, &status) != 0)
+        openFailure_ = path + " cannot be opened: " + std::strerror(errno);
+    else if (S_ISDIR(status.st_mode))
+        openFailure_ = path + " is a directory";
+    else if (!S_ISREG(status.st_mode))
+        openFailure_ = path + " is not a regular file";
+    else if (::fcntl(fd, F_SETFL, 0) != 0 || (f = ::fdopen(fd, "rb")) == nullptr)
+        openFailure_ = path + " cannot be opened: " + std::strerror(errno);
+    if (f == nullptr) ::close(fd);
     return f;
 }
 

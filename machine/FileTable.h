@@ -1,7 +1,7 @@
 // DOS file handles over host files. A name is looked up in the current directory first and then
 // in the fallbacks the host gave for it, in order (the executable for the module; beside the
-// executable and in the installed tree for the resource file). A directory is never opened as a
-// file.
+// executable and in the installed tree for the resource file). Only regular files are opened:
+// never a directory, and never a pipe or a device, which could keep a read waiting for ever.
 #pragma once
 
 #include <cstdint>

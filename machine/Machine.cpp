@@ -13,11 +13,17 @@ namespace {
 
 Machine* CurrentMachine = nullptr;
 
-// What the BIOS does with an interrupt nobody else claims: acknowledge it.
+// What the BIOS does with an interrupt nobody else claims: acknowledge it. IRQ 9 is the bus's
+// IRQ 2 on an AT: the BIOS acknowledges the slave and hands it to the IRQ 2 vector (INT 0Ah),
+// whose handler acknowledges the master.
 template <uint8_t Irq>
 void BiosIrqHandler() {
-    if (Irq >= 8) Machine::Current().ports.Write8(PicPorts::SlaveCommand, PicPorts::EndOfInterrupt);
-    Machine::Current().ports.Write8(PicPorts::MasterCommand, PicPorts::EndOfInterrupt);
+    Machine& m = Machine::Current();
+    if (Irq >= 8) m.ports.Write8(PicPorts::SlaveCommand, PicPorts::EndOfInterrupt);
+    if (Irq == Pic::RedirectedIrq2)
+        m.RealModeInterrupt(Pic::CascadeLine);
+    else
+        m.ports.Write8(PicPorts::MasterCommand, PicPorts::EndOfInterrupt);
 }
 
 template <size_t... Irq>
@@ -71,6 +77,18 @@ bool Machine::HasCurrent() {
 }
 void Machine::MakeCurrent() {
     CurrentMachine = this;
+}
+
+void Machine::RealModeInterrupt(uint8_t irq) {
+    const uint32_t vector = realModeVectors_[irq & 15];
+    for (uint8_t stub = 0; stub < 16; ++stub) {
+        if (vector == PassUpStub(stub)) {
+            handlers_[stub]();
+            return;
+        }
+    }
+    // The BIOS's own handlers of IRQ 0-7 acknowledge the master.
+    ports.Write8(PicPorts::MasterCommand, PicPorts::EndOfInterrupt);
 }
 
 void Machine::EnableInterrupts() {

@@ -94,6 +94,11 @@ class Machine {
     void SetHandler(uint8_t irq, IrqHandler handler) { handlers_[irq & 15] = handler; }
     uint32_t RealModeVector(uint8_t irq) const { return realModeVectors_[irq & 15]; }
     void SetRealModeVector(uint8_t irq, uint32_t vector) { realModeVectors_[irq & 15] = vector; }
+    // Where the pass-up stub of `irq` sits in low memory: one 16-byte stub per IRQ at 0050h.
+    static constexpr uint32_t PassUpStub(uint8_t irq) { return 0x0050u << 16 | (irq & 15u) * 16; }
+    // A real-mode INT through the vector of `irq`: the protected-mode handler that a pass-up
+    // stub there leads to, or else the BIOS's own handler.
+    void RealModeInterrupt(uint8_t irq);
     bool InterruptsEnabled() const { return interruptsEnabled_; }
     void DisableInterrupts() { interruptsEnabled_ = false; }
     void EnableInterrupts();

@@ -4,10 +4,6 @@
 
 namespace orv {
 
-namespace {
-constexpr uint8_t CascadeLine = 2;
-}
-
 Pic::Pic(PortBus& bus) {
     chip_[0].imr = BiosMasterMask;
     chip_[1].imr = BiosSlaveMask;
@@ -31,6 +27,7 @@ void Pic::Chip::EndOfInterrupt(uint8_t command) {
 }
 
 void Pic::Raise(uint8_t irq) {
+    if (irq == CascadeLine) irq = RedirectedIrq2;
     if (irq < 8) {
         chip_[0].irr |= static_cast<uint8_t>(1 << irq);
     } else {

@@ -12,11 +12,14 @@ namespace orv {
 class Pic : public PortDevice {
   public:
     static constexpr uint8_t BiosMasterMask = 0xB8; // timer, keyboard, cascade and IRQ 6 open
-    static constexpr uint8_t BiosSlaveMask = 0xBD;  // RTC and IRQ 14 open
+    static constexpr uint8_t BiosSlaveMask = 0xBD;  // IRQ 9 (the bus's IRQ 2) and IRQ 14 open
+    // Master input 2 carries the slave; the AT wires the bus's IRQ 2 pin to slave input 1.
+    static constexpr uint8_t CascadeLine = 2;
+    static constexpr uint8_t RedirectedIrq2 = 9;
 
     explicit Pic(PortBus& bus);
 
-    // An edge on IRQ line 0-15.
+    // An edge on bus IRQ line 0-15; line 2 arrives as IRQ 9.
     void Raise(uint8_t irq);
     // The IRQ the CPU would be interrupted with now (ignoring its interrupt flag), or -1.
     int Pending() const;

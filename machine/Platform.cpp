@@ -19,9 +19,6 @@ constexpr uint32_t VgaWindowLinear = 0xA0000;
 uint32_t WindowOffset(uint32_t address) {
     return address + ProgramLinearBase - VgaWindowLinear;
 }
-
-// Where the pass-up stubs sit in low memory: one 16-byte stub per IRQ.
-constexpr uint32_t PassUpStubSegment = 0x0050;
 } // namespace
 
 uint8_t* AllocExtended(uint32_t bytes) {
@@ -105,7 +102,7 @@ void SetIrqHandler(uint8_t irq, IrqHandler handler) {
 }
 uint32_t SetupRealModePassUp(uint8_t irq) {
     uint32_t previous = M().RealModeVector(irq);
-    M().SetRealModeVector(irq, PassUpStubSegment << 16 | (irq & 15u) * 16);
+    M().SetRealModeVector(irq, Machine::PassUpStub(irq));
     return previous;
 }
 void RestoreRealModeVector(uint8_t irq, uint32_t vector) {

@@ -13,6 +13,7 @@ void PortDevice::Write16(uint16_t port, uint16_t value) {
 }
 
 void PortBus::Register(uint16_t port, PortDevice* device) {
+    if (devices_[port] != nullptr && devices_[port] != device && !overlap_) overlap_ = port;
     devices_[port] = device;
     device->bus_ = this;
 }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace orv {
 
@@ -26,6 +27,9 @@ class PortBus {
     void Register(uint16_t port, PortDevice* device);
     void Register(uint16_t first, uint16_t last, PortDevice* device);
     void Unregister(uint16_t first, uint16_t last);
+    // The first port that a device claimed while another already decoded it: two devices on one
+    // port (a card moved onto the controllers' ports) each answer wrongly.
+    std::optional<uint16_t> Overlap() const { return overlap_; }
 
     // Unclaimed ports read FFh, as a floating ISA bus does, and ignore writes.
     uint8_t Read8(uint16_t port);
@@ -35,6 +39,7 @@ class PortBus {
 
   private:
     std::array<PortDevice*, 65536> devices_{};
+    std::optional<uint16_t> overlap_;
 };
 
 } // namespace orv

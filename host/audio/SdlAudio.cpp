@@ -5,10 +5,35 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace orv {
 
 namespace {
+
+// The audio library writes its own lines on standard error while it looks for a device (ALSA's
+// configuration errors on a machine without sound); orv says in one line of its own what failed.
+// Standard error points at /dev/null while this lives.
+class QuietStandardError {
+  public:
+    QuietStandardError() : saved_(::dup(STDERR_FILENO)) {
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+  private:
+    int saved_;
+};
+
 constexpr int PreferredRate = 48000;
 constexpr uint16_t CallbackFrames = 1024;
 // The machine hands over sound in bursts of about one drawn frame; this much waiting sound
@@ -18,7 +43,9 @@ constexpr uint32_t CapacityMs = 4 * PrebufferMs;
 } // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::Open() {
+    auto quiet = std::make_unique<QuietStandardError>();
     if (StartSdlSubSystem(SDL_INIT_AUDIO) != 0) {
+        quiet.reset();
         std::fprintf(stderr, "orv: no sound output (%s)\n", SDL_GetError());
         return nullptr;
     }
@@ -33,6 +60,7 @@ std::unique_ptr<SdlAudio> SdlAudio::Open() {
     SDL_AudioSpec have{};
     audio->device_ =
         SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    quiet.reset();
     if (audio->device_ == 0) {
         std::fprintf(stderr, "orv: no sound output (%s)\n", SDL_GetError());
         return nullptr;

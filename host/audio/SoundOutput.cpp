@@ -9,22 +9,31 @@ SoundOutput::SoundOutput(bool play, const std::string& wavPath) {
     if (device_) tee_.Add(&device_->Ring());
     if (!wavPath.empty()) {
         wavFile_ = std::make_unique<OutputFile>(wavPath);
-        wav_ = std::make_unique<WavWriter>(wavFile_->Path());
-        if (wav_->Ok())
-            tee_.Add(wav_.get());
+        wav_ = std::make_unique<WavWriter>(wavFile_->Descriptor());
+        if (!wavFile_->Error().empty())
+            error_ = wavFile_->Error();
+        else if (!wav_->Ok())
+            error_ = "cannot write " + Printable(wavFile_->Path()) + ": " + wav_->Failure();
         else
-            error_ = "cannot create " + wavFile_->Path();
+            tee_.Add(wav_.get());
     }
 }
 
-bool SoundOutput::Finish(bool keep) {
+bool SoundOutput::Close() {
     device_.reset();
-    if (!wav_) return true;
-    const bool written = wav_->Close();
+    if (wav_ && !wav_->Shortfall().empty())
+        std::fprintf(stderr, "orv: %s %s\n", Printable(wavFile_->Target()).c_str(),
+                     wav_->Shortfall().c_str());
+    if (!wav_ || wav_->Close()) return true;
+    std::fprintf(stderr, "orv: writing %s failed: %s\n", Printable(wavFile_->Target()).c_str(),
+                 wav_->Failure().c_str());
+    return false;
+}
+
+bool SoundOutput::Keep() {
     std::string error;
-    if (!keep || (written && wavFile_->Keep(error))) return true;
-    std::fprintf(stderr, "orv: writing %s failed%s%s\n", wavFile_->Target().c_str(),
-                 error.empty() ? "" : ": ", error.c_str());
+    if (!wavFile_ || wavFile_->Keep(error)) return true;
+    std::fprintf(stderr, "orv: %s\n", error.c_str());
     return false;
 }
 

@@ -28,9 +28,11 @@ class SoundOutput {
     void Flush() {
         if (device_) device_->Flush();
     }
-    // Completes the recording and, when `keep`, puts it in place; false (after a line on
-    // standard error) when that failed. Without `keep` the recording is thrown away.
-    bool Finish(bool keep);
+    // Closes the audio device and completes the recording; false (after a line on standard
+    // error) when the recording could not be written. A recording not kept is thrown away.
+    bool Close();
+    // Puts the completed recording in place: the last step of a run that succeeded.
+    bool Keep();
 
   private:
     std::unique_ptr<SdlAudio> device_;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace orv {
 
@@ -25,9 +28,25 @@ void Put32(uint8_t* at, uint32_t value) {
 
 } // namespace
 
-WavWriter::WavWriter(const std::string& path)
-    : buffer_(256 * 1024), file_(std::fopen(path.c_str(), "wb")) {
-    if (file_) std::setvbuf(file_, buffer_.data(), _IOFBF, buffer_.size());
+WavWriter::WavWriter(int descriptor) : buffer_(256 * 1024), file_(nullptr) {
+    const int own = ::dup(descriptor);
+    if (own >= 0) file_ = ::fdopen(own, "wb");
+    if (file_) {
+        std::setvbuf(file_, buffer_.data(), _IOFBF, buffer_.size());
+    } else {
+        failure_ = errno;
+        if (own >= 0) ::close(own);
+    }
+}
+
+void WavWriter::Fail() {
+    if (!failed_) failure_ = errno ? errno : EIO;
+    failed_ = true;
+}
+
+std::string WavWriter::Failure() const {
+    if (failure_ != 0) return std::strerror(failure_);
+    return failed_ ? "a write failed" : "";
 }
 
 WavWriter::~WavWriter() {
@@ -49,7 +68,7 @@ void WavWriter::WriteHeader(uint32_t rate) {
     Put32(&h[40], dataBytes);
     if (std::fseek(file_, 0, SEEK_SET) != 0 ||
         std::fwrite(h.data(), 1, h.size(), file_) != h.size())
-        failed_ = true;
+        Fail();
 }
 
 void WavWriter::Write(const int16_t* interleaved, uint32_t frames, uint32_t rate) {
@@ -61,15 +80,29 @@ void WavWriter::Write(const int16_t* interleaved, uint32_t frames, uint32_t rate
     converted_.clear();
     resampler_->Convert(interleaved, frames, rate, converted_);
     uint64_t count = std::min<uint64_t>(converted_.size() / Channels, MaxFrames - frames_);
+    if (count < converted_.size() / Channels) full_ = true;
     static_assert(std::endian::native == std::endian::little, "WAV samples are little-endian");
-    if (std::fwrite(converted_.data(), BytesPerFrame, count, file_) != count) failed_ = true;
+    if (std::fwrite(converted_.data(), BytesPerFrame, count, file_) != count) Fail();
     frames_ += count;
+}
+
+double WavWriter::Seconds() const {
+    return resampler_ ? static_cast<double>(frames_) / resampler_->OutRate() : 0.0;
+}
+
+std::string WavWriter::Shortfall() const {
+    if (!full_) return {};
+    char text[120];
+    std::snprintf(text, sizeof text,
+                  "holds the 4 GB a WAV file can: the sound after %.0f s is not in it", Seconds());
+    return text;
 }
 
 bool WavWriter::Close() {
     if (!file_) return false;
     WriteHeader(resampler_ ? resampler_->OutRate() : SilentRate);
-    if (std::fclose(file_) != 0) failed_ = true;
+    if (std::fflush(file_) != 0) Fail();
+    std::fclose(file_);
     file_ = nullptr;
     return !failed_;
 }

@@ -27,13 +27,29 @@ std::string UnheardUltraSound(uint8_t card, uint16_t port, uint8_t irq,
     return text;
 }
 
-Subscription WarnOfUnheardUltraSound(Machine& machine, const UltraSoundSettings& installed) {
+std::string UnheardSoundBlaster(uint8_t card, uint16_t port, uint8_t irq,
+                                const std::optional<SoundBlasterConfig>& installed) {
+    if ((card & CardTypeMask) != SoundBlasterCard || !installed || port != installed->port ||
+        irq == installed->irq)
+        return {};
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "the Sound Blaster at %Xh is on IRQ %u, not IRQ %u: the show plays without "
+                  "sound after its first fifth of a second",
+                  port, installed->irq, irq);
+    return text;
+}
+
+Subscription WarnOfUnheardCard(Machine& machine, const UltraSoundSettings& ultraSound,
+                               const std::optional<SoundBlasterConfig>& soundBlaster) {
     // The first frame comes after the card is settled and the module loaded.
     auto checked = std::make_shared<bool>(false);
-    return machine.OnFrameDrawn([installed, checked] {
+    return machine.OnFrameDrawn([ultraSound, soundBlaster, checked] {
         if (*checked) return;
         *checked = true;
-        const std::string problem = UnheardUltraSound(SoundCard, CardPort, CardIrq, installed);
+        std::string problem = UnheardUltraSound(SoundCard, CardPort, CardIrq, ultraSound);
+        if (problem.empty())
+            problem = UnheardSoundBlaster(SoundCard, CardPort, CardIrq, soundBlaster);
         if (!problem.empty()) std::fprintf(stderr, "orv: %s\n", problem.c_str());
     });
 }

@@ -306,6 +306,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         if (o.sound == SoundChoice::UltraSound ? !o.ultraSound.installed : !o.soundBlaster)
             return fail("--render-module plays through the card --sound names, and none is "
                         "installed");
+        if (!o.recordPath.empty() || o.start != 0 || !o.screenshotAt.empty())
+            return fail("--render-module plays the music alone: --record, --start and "
+                        "--screenshot-at have no show to take");
     }
     return parsed;
 }

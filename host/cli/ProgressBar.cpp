@@ -19,6 +19,8 @@ ProgressBar::ProgressBar(std::FILE* out, std::optional<uint64_t> endMicroseconds
 
 ProgressBar::~ProgressBar() {
     BeforeTerminalOutput(nullptr);
+    // A run that ends without Done (it failed) has its message on a line of its own.
+    if (drawn_) std::fputc('\n', out_);
 }
 
 void ProgressBar::Update(uint32_t tickCount) {

@@ -16,6 +16,8 @@ namespace {
 constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 volatile std::sig_atomic_t CaughtSignal = 0;
+// The terminal's own settings while a key is awaited in raw mode, for a quit to put back.
+termios AwaitingTerminal{};
 std::function<void()> BeforeOutput;
 
 void NoteEndSignal(int signal) {
@@ -45,6 +47,14 @@ bool WaitForKey() {
     }
     sigprocmask(SIG_SETMASK, &open, nullptr);
     return CaughtSignal == 0;
+}
+
+// Ctrl-\ while a key is awaited: the terminal gets its echo back before the quit goes ahead as
+// it always does (a core dump where the system keeps one).
+void RestoreTerminalAndQuit(int signal) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &AwaitingTerminal);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
 }
 
 } // namespace
@@ -80,7 +90,15 @@ std::string UnixLineEnds(std::string_view text, bool& pendingCr) {
 int ReadTerminalKey() {
     termios saved{};
     const bool tty = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
+    struct sigaction quit {
+    }, quitBefore{};
+    bool quitCaught = false;
     if (tty) {
+        AwaitingTerminal = saved;
+        quit.sa_handler = RestoreTerminalAndQuit;
+        sigemptyset(&quit.sa_mask);
+        quitCaught = sigaction(SIGQUIT, nullptr, &quitBefore) == 0 &&
+                     quitBefore.sa_handler == SIG_DFL && sigaction(SIGQUIT, &quit, nullptr) == 0;
         termios raw = saved;
         raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
         raw.c_cc[VMIN] = 1;
@@ -94,6 +112,7 @@ int ReadTerminalKey() {
         while (got < 0 && errno == EINTR && CaughtSignal == 0);
     }
     if (tty) tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    if (quitCaught) sigaction(SIGQUIT, &quitBefore, nullptr);
     if (CaughtSignal != 0) throw ExitRequest{128 + CaughtSignal};
     return got == 1 ? key : -1;
 }
@@ -103,7 +122,16 @@ void CatchEndSignals() {
     action.sa_handler = NoteEndSignal;
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
-    for (int signal : EndingSignals) sigaction(signal, &action, nullptr);
+    for (int signal : EndingSignals) {
+        // A signal ignored when the program started (nohup, a shell's background job) stays
+        // ignored: whoever started it asked for that.
+        struct sigaction before {};
+        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+        sigaction(signal, &action, nullptr);
+    }
+    // A file that reaches the size limit fails its write, with a reason, rather than killing the
+    // run with its partial file.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 int EndSignal() {

@@ -10,6 +10,7 @@
 #include "host/cli/StartGate.h"
 #include "host/cli/Terminal.h"
 #include "host/player/ModuleRenderer.h"
+#include "host/record/Mp4Recorder.h"
 #include "host/record/Recording.h"
 #include "host/stills/Screenshot.h"
 #include "host/view/CrtFilter.h"
@@ -27,9 +28,37 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
+
+// Every file the run reads: none of them may be an output.
+std::vector<orv::RunFile> Inputs(const orv::HostOptions& options) {
+    std::vector<orv::RunFile> inputs = {{"the show's program file", "orv.exe"},
+                                        {"the resource file", orv::ResourceFileName}};
+    if (const std::string program = orv::ProgramFile(); !program.empty())
+        inputs.push_back({"the program", program});
+    for (const std::string& place : orv::ProgramFilePlaces(orv::ResourceFileName, "share/orv"))
+        inputs.push_back({"the resource file", place});
+    if (!options.recordPath.empty())
+        inputs.push_back({"the recorder module", orv::Mp4Recorder::ModulePath()});
+    if (!options.renderModulePath.empty())
+        inputs.push_back({"the module played", options.renderModulePath});
+    return inputs;
+}
+
+std::vector<orv::RunFile> Outputs(const orv::HostOptions& options) {
+    std::vector<orv::RunFile> outputs;
+    if (!options.recordPath.empty()) outputs.push_back({"--record", options.recordPath});
+    if (!options.wavPath.empty()) outputs.push_back({"--wav", options.wavPath});
+    return outputs;
+}
+
+// Standard output written and flushed: --help and --version fail when their text is lost.
+int PrintedStatus() {
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
 
 orv::MachineConfig MachineConfigFor(const orv::HostOptions& options) {
     orv::MachineConfig config;
@@ -74,12 +103,14 @@ orv::Subscription EndOnInterrupt(orv::Machine& machine) {
 }
 
 int RenderModule(const orv::HostOptions& options) {
+    // An ending signal ends the music where it is; the file is completed all the same.
+    orv::CatchEndSignals();
     orv::OutputFile file(options.wavPath);
-    orv::WavWriter wav(file.Path());
-    if (!wav.Ok()) {
-        std::fprintf(stderr, "orv: cannot create %s\n", file.Path().c_str());
+    if (!file.Error().empty()) {
+        std::fprintf(stderr, "orv: %s\n", file.Error().c_str());
         return 1;
     }
+    orv::WavWriter wav(file.Descriptor());
     orv::RenderSettings settings;
     settings.modulePath = options.renderModulePath;
     settings.microseconds = options.seconds;
@@ -88,14 +119,24 @@ int RenderModule(const orv::HostOptions& options) {
                                                                          : orv::SoundBlasterCard;
     settings.soundBlaster = options.soundBlaster.value_or(orv::SoundBlasterConfig{});
     settings.ultraSound = options.ultraSound;
+    settings.stop = [] { return orv::EndSignal() != 0; };
     std::string error = orv::RenderModule(settings, wav);
     if (!error.empty()) {
-        std::fprintf(stderr, "orv: %s\n", error.c_str());
+        std::fprintf(stderr, "orv: %s\n", orv::Printable(error).c_str());
         return 1;
     }
-    if (wav.Close() && file.Keep(error)) return 0;
-    std::fprintf(stderr, "orv: writing %s failed%s%s\n", options.wavPath.c_str(),
-                 error.empty() ? "" : ": ", error.c_str());
+    if (!options.seconds && wav.Seconds() >= orv::MaxRenderSeconds)
+        std::fprintf(stderr,
+                     "orv: the module did not end within the %llu minutes a render lasts "
+                     "at most: the recording stops there\n",
+                     static_cast<unsigned long long>(orv::MaxRenderSeconds / 60));
+    if (!wav.Shortfall().empty())
+        std::fprintf(stderr, "orv: %s %s\n", orv::Printable(options.wavPath).c_str(),
+                     wav.Shortfall().c_str());
+    if (!wav.Close()) error = wav.Failure();
+    if (error.empty() && file.Keep(error)) return orv::RunStatus(0);
+    std::fprintf(stderr, "orv: writing %s failed: %s\n", orv::Printable(options.wavPath).c_str(),
+                 error.c_str());
     return 1;
 }
 
@@ -103,7 +144,8 @@ std::unique_ptr<orv::Recording> StartRecording(orv::Machine& machine, orv::Start
                                                const orv::HostOptions& options,
                                                const orv::OutputFile& file) {
     orv::Mp4Settings settings;
-    settings.path = file.Path();
+    settings.path = orv::Printable(file.Path());
+    settings.descriptor = file.Descriptor();
     if (options.scale) settings.verticalFactor = options.scale;
     std::string error;
     auto recorder = orv::Mp4Recorder::Open(settings, error);
@@ -133,31 +175,21 @@ std::unique_ptr<orv::Window> OpenWindow(orv::Machine& machine, const orv::HostOp
     return window;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    orv::ParsedOptions parsed = orv::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
-    if (!parsed.error.empty()) {
-        std::fprintf(stderr, "orv: %s\n", parsed.error.c_str());
-        return 2;
-    }
-    const orv::HostOptions& options = parsed.options;
+int Run(const orv::HostOptions& options) {
     if (options.help) {
         std::fputs(orv::UsageText().c_str(), stdout);
-        return 0;
+        return PrintedStatus();
     }
     if (options.version) {
         std::puts("orv " ORV_VERSION);
-        return 0;
+        return PrintedStatus();
     }
 
     // Whatever is to be written is checked before anything runs, and only replaced when complete.
-    for (const std::string* path : {&options.recordPath, &options.wavPath}) {
-        if (path->empty()) continue;
-        if (std::string problem = orv::OutputFile::Problem(*path); !problem.empty()) {
-            std::fprintf(stderr, "orv: cannot record: %s\n", problem.c_str());
-            return 1;
-        }
+    if (std::string conflict = orv::CheckOutputs(Outputs(options), Inputs(options));
+        !conflict.empty()) {
+        std::fprintf(stderr, "orv: cannot record: %s\n", conflict.c_str());
+        return 1;
     }
 
     if (!options.screenshotAt.empty() || options.screenshotDir != ".") {
@@ -187,13 +219,14 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     bool keep = false;
+    std::unique_ptr<orv::OutputFile> recordFile;
     {
         orv::Machine machine(MachineConfigFor(options));
         machine.MakeCurrent();
         machine.dos.TypeAhead(*menuAnswer);
         const orv::Subscription interrupts = EndOnInterrupt(machine);
         const orv::Subscription cardCheck =
-            orv::WarnOfUnheardUltraSound(machine, options.ultraSound);
+            orv::WarnOfUnheardCard(machine, options.ultraSound, options.soundBlaster);
         orv::Subscription end;
         if (options.seconds) end = EndAfter(machine, *options.seconds);
         auto window = OpenWindow(machine, options);
@@ -205,12 +238,15 @@ int main(int argc, char** argv) {
                             nullptr);
         if (!options.deterministic && !watched)
             gate.OnOpen([&machine] { machine.SetClockMode(orv::ClockMode::Realtime); });
-        std::unique_ptr<orv::OutputFile> recordFile;
         std::unique_ptr<orv::Recording> recording;
         orv::ProgressBar progress(stderr, options.seconds);
         orv::Subscription progressUpdates;
         if (!options.recordPath.empty()) {
             recordFile = std::make_unique<orv::OutputFile>(options.recordPath);
+            if (!recordFile->Error().empty()) {
+                std::fprintf(stderr, "orv: %s\n", recordFile->Error().c_str());
+                return 1;
+            }
             recording = StartRecording(machine, gate, options, *recordFile);
             if (!recording) return 1;
             sound.AddSink(recording.get());
@@ -239,23 +275,58 @@ int main(int argc, char** argv) {
             status = 1;
         const bool recorded = !options.recordPath.empty() || !options.wavPath.empty();
         if (status == 0 && !gate.IsOpen() && recorded) {
+            // A signal in the run-up to --start says so in the status, like any other.
             std::fprintf(stderr, "orv: the run ended before --start: nothing was recorded\n");
-            status = 1;
+            status = orv::EndSignal() != 0 ? 128 + orv::EndSignal() : 1;
         }
         if (recording) {
             progress.Done();
-            std::string error;
             if (!recording->Finish()) {
-                std::fprintf(stderr, "orv: the recording %s could not be written\n",
-                             options.recordPath.c_str());
+                std::fprintf(stderr, "orv: the recording %s could not be written: %s\n",
+                             orv::Printable(options.recordPath).c_str(),
+                             recording->Failure().c_str());
                 status = 1;
-            } else if (keep && !recordFile->Keep(error)) {
-                std::fprintf(stderr, "orv: %s\n", error.c_str());
-                status = 1;
-            } else if (keep) {
-                std::fprintf(stderr, "orv: recorded to %s\n", options.recordPath.c_str());
+                keep = false;
             }
         }
     }
-    return sound.Finish(keep) ? orv::RunStatus(status) : 1;
+    if (!sound.Close()) {
+        status = 1;
+        keep = false;
+    }
+    // Every output complete: only now does any of them replace what its path held.
+    if (keep) {
+        std::string error;
+        if (recordFile && !recordFile->Keep(error)) {
+            std::fprintf(stderr, "orv: %s\n", error.c_str());
+            return 1;
+        }
+        if (!sound.Keep()) return 1;
+        if (recordFile)
+            std::fprintf(stderr, "orv: recorded to %s\n",
+                         orv::Printable(options.recordPath).c_str());
+    }
+    return orv::RunStatus(status);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Before any file is opened: none of them may become standard input, output or error.
+    orv::HoldStandardDescriptors();
+    try {
+        orv::ParsedOptions parsed =
+            orv::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+        if (!parsed.error.empty()) {
+            std::fprintf(stderr, "orv: %s\n", parsed.error.c_str());
+            return 2;
+        }
+        return Run(parsed.options);
+    } catch (const std::bad_alloc&) {
+        // The outputs' temporary files went with the unwinding.
+        std::fputs("orv: out of memory\n", stderr);
+    } catch (const std::system_error& failure) {
+        std::fprintf(stderr, "orv: %s\n", failure.what());
+    }
+    return 1;
 }

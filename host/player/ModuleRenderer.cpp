@@ -13,28 +13,55 @@
 #include "startup/SoundSetup.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace orv {
 
 namespace {
 
+// What marks an S3M file: "SCRM" at byte 44 of its header.
+constexpr size_t SignatureAt = 44;
+constexpr char Signature[] = "SCRM";
+
 std::vector<uint8_t> ReadModuleFile(const std::string& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot open '" + path + "'";
+    const std::string shown = "'" + path + "'";
+    // Opened without waiting, so that a pipe or a device in its place is refused, not waited on.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat status {};
+    if (fd < 0 || ::fstat(fd, &status) != 0) {
+        error = "cannot open " + shown + ": " + std::strerror(errno);
+        if (fd >= 0) ::close(fd);
         return {};
     }
-    std::vector<uint8_t> bytes(ModuleAreaSize);
-    file.read(reinterpret_cast<char*>(bytes.data()), ModuleAreaSize);
-    bytes.resize(static_cast<size_t>(file.gcount()));
-    if (bytes.empty()) error = "'" + path + "' is empty";
-    if (file.peek() != std::char_traits<char>::eof())
-        error = "'" + path + "' is larger than the " + std::to_string(ModuleAreaSize) +
+    std::vector<uint8_t> bytes;
+    if (!S_ISREG(status.st_mode)) {
+        error = shown + " is not a regular file";
+    } else if (status.st_size > static_cast<off_t>(ModuleAreaSize)) {
+        error = shown + " is larger than the " + std::to_string(ModuleAreaSize) +
                 " bytes the player holds";
+    } else {
+        bytes.resize(static_cast<size_t>(status.st_size));
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            done += static_cast<size_t>(got);
+        }
+        bytes.resize(done);
+        if (bytes.empty())
+            error = shown + " is empty";
+        else if (bytes.size() < SignatureAt + 4 ||
+                 std::memcmp(bytes.data() + SignatureAt, Signature, 4) != 0)
+            error = shown + " is not an S3M module (no \"SCRM\" at byte 44)";
+    }
+    ::close(fd);
     return bytes;
 }
 
@@ -53,6 +80,13 @@ std::string RenderModule(const RenderSettings& settings, AudioSink& sink) {
     const MachineConfig config =
         PlayerMachineConfig(settings.card, settings.soundBlaster, settings.ultraSound);
     Machine machine(config);
+    if (const std::optional<uint16_t> overlap = machine.ports.Overlap()) {
+        char text[120];
+        std::snprintf(text, sizeof text,
+                      "the %s's ports overlap another device of the virtual PC at %Xh",
+                      PlayerCardName(settings.card), *overlap);
+        return text;
+    }
     machine.MakeCurrent();
     machine.audio = &sink;
     // Each render is a fresh run of the player: nothing carries over from an earlier one.
@@ -83,6 +117,7 @@ std::string RenderModule(const RenderSettings& settings, AudioSink& sink) {
         uint32_t order = NextOrder;
         uint8_t row = RowCounter;
         ServicePlayer(machine, step, end, [&](uint64_t stopAt) {
+            if (settings.stop && settings.stop()) return machine.scheduler.Now();
             // The song has ended when it goes back in the order list, or starts its only
             // pattern again, other than by a pattern loop. The row that does so is still heard
             // to its end: the recording stops when the next row begins, once that is heard.

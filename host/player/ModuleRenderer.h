@@ -10,6 +10,7 @@
 #include "sound/SoundDriver.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -24,11 +25,13 @@ struct RenderSettings {
     uint8_t card = SoundBlasterCard;
     SoundBlasterConfig soundBlaster;
     UltraSoundSettings ultraSound;
+    // Asked between looks at the song: true ends the recording there, as its end would.
+    std::function<bool()> stop;
 };
 
 inline constexpr uint64_t MaxRenderSeconds = 30 * 60;
 
-// Empty on success, otherwise what went wrong.
+// Empty on success, otherwise what went wrong, naming the module's path as given.
 std::string RenderModule(const RenderSettings& settings, AudioSink& sink);
 
 } // namespace orv

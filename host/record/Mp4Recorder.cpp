@@ -11,6 +11,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <csignal>
 #include <cstring>
@@ -18,13 +19,55 @@ extern "C" {
 #include <mutex>
 #include <pthread.h>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <type_traits>
+#include <unistd.h>
 #include <vector>
 
 namespace orv {
 
 namespace {
+
+// The output file as FFmpeg's I/O: written through a descriptor of our own, so that the file
+// written is the one the program made, and a failure keeps its reason.
+struct DescriptorOutput {
+    int descriptor = -1;
+    int failure = 0; // errno of the first failed write or seek
+
+    static int Write(void* opaque, uint8_t* data, int size) {
+        auto& out = *static_cast<DescriptorOutput*>(opaque);
+        for (int done = 0; done < size;) {
+            const ssize_t wrote =
+                ::write(out.descriptor, data + done, static_cast<size_t>(size - done));
+            if (wrote < 0 && errno == EINTR) continue;
+            if (wrote <= 0) {
+                if (!out.failure) out.failure = wrote < 0 ? errno : EIO;
+                return AVERROR(out.failure);
+            }
+            done += static_cast<int>(wrote);
+        }
+        return size;
+    }
+    static int64_t Seek(void* opaque, int64_t offset, int whence) {
+        auto& out = *static_cast<DescriptorOutput*>(opaque);
+        if (whence & AVSEEK_SIZE) {
+            const off_t here = ::lseek(out.descriptor, 0, SEEK_CUR);
+            const off_t end = ::lseek(out.descriptor, 0, SEEK_END);
+            if (here < 0 || end < 0 || ::lseek(out.descriptor, here, SEEK_SET) < 0)
+                return AVERROR(errno);
+            return end;
+        }
+        const off_t at = ::lseek(out.descriptor, offset, whence & ~AVSEEK_FORCE);
+        return at < 0 ? AVERROR(errno) : at;
+    }
+};
+
+std::string AvReason(int status) {
+    char reason[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(status, reason, sizeof reason);
+    return reason;
+}
 
 struct Encoder {
     Mp4Settings settings;
@@ -51,6 +94,8 @@ struct Encoder {
     size_t samplesToSkip = 0;
     bool headerWritten = false;
     bool finished = false;
+    DescriptorOutput output;
+    bool ownIo = false; // format->pb is ours, over `output`
 
     ~Encoder() {
         // Only a file whose header was written can be finished; one that failed to open is not.
@@ -61,9 +106,42 @@ struct Encoder {
         avcodec_free_context(&video);
         avcodec_free_context(&audio);
         if (format) {
-            if (!(format->oformat->flags & AVFMT_NOFILE)) avio_closep(&format->pb);
+            if (ownIo) {
+                avio_flush(format->pb);
+                av_freep(&format->pb->buffer);
+                avio_context_free(&format->pb);
+            } else if (!(format->oformat->flags & AVFMT_NOFILE)) {
+                avio_closep(&format->pb);
+            }
             avformat_free_context(format);
         }
+        if (output.descriptor >= 0) ::close(output.descriptor);
+    }
+
+    // Why writing the file failed, as far as is known.
+    std::string Failure() const {
+        if (output.failure) return std::strerror(output.failure);
+        if (format && format->pb && format->pb->error < 0) return AvReason(format->pb->error);
+        return "the encoder failed";
+    }
+
+    // Opens the file FFmpeg writes: the given descriptor, or else the path.
+    int OpenOutput() {
+        if (settings.descriptor < 0)
+            return avio_open(&format->pb, settings.path.c_str(), AVIO_FLAG_WRITE);
+        output.descriptor = ::dup(settings.descriptor);
+        if (output.descriptor < 0) return AVERROR(errno);
+        constexpr int BufferBytes = 64 * 1024;
+        auto* buffer = static_cast<unsigned char*>(av_malloc(BufferBytes));
+        if (buffer)
+            format->pb = avio_alloc_context(buffer, BufferBytes, 1, &output, nullptr,
+                                            DescriptorOutput::Write, DescriptorOutput::Seek);
+        if (!format->pb) {
+            av_free(buffer);
+            return AVERROR(ENOMEM);
+        }
+        ownIo = true;
+        return 0;
     }
 
     bool Encode(AVCodecContext* codec, AVStream* stream, const AVFrame* frame) {
@@ -147,12 +225,20 @@ struct Encoder {
     }
 };
 
-AVCodecContext* OpenVideo(const Mp4Settings& s, uint32_t width, uint32_t height,
-                          bool globalHeader) {
+// An encoder that cannot be opened says why: none in this FFmpeg, or no memory for it.
+AVCodecContext* OpenVideo(const Mp4Settings& s, uint32_t width, uint32_t height, bool globalHeader,
+                          std::string& error) {
     const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
     if (!codec) codec = avcodec_find_encoder(AV_CODEC_ID_H264);
-    if (!codec) return nullptr;
+    if (!codec) {
+        error = "no H.264 encoder in this FFmpeg";
+        return nullptr;
+    }
     AVCodecContext* c = avcodec_alloc_context3(codec);
+    if (!c) {
+        error = "out of memory for the H.264 encoder";
+        return nullptr;
+    }
     c->width = static_cast<int>(width);
     c->height = static_cast<int>(height);
     c->time_base =
@@ -174,21 +260,34 @@ AVCodecContext* OpenVideo(const Mp4Settings& s, uint32_t width, uint32_t height,
     // encoding time for a file about two and a half times as large.
     av_opt_set(c->priv_data, "preset", "ultrafast", 0);
     av_opt_set(c->priv_data, "crf", "17", 0);
-    if (avcodec_open2(c, codec, nullptr) < 0) avcodec_free_context(&c);
+    if (const int opened = avcodec_open2(c, codec, nullptr); opened < 0) {
+        error = "cannot open the H.264 encoder: " + AvReason(opened);
+        avcodec_free_context(&c);
+    }
     return c;
 }
 
-AVCodecContext* OpenAudio(const Mp4Settings& s, bool globalHeader) {
+AVCodecContext* OpenAudio(const Mp4Settings& s, bool globalHeader, std::string& error) {
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
-    if (!codec) return nullptr;
+    if (!codec) {
+        error = "no AAC encoder in this FFmpeg";
+        return nullptr;
+    }
     AVCodecContext* c = avcodec_alloc_context3(codec);
+    if (!c) {
+        error = "out of memory for the AAC encoder";
+        return nullptr;
+    }
     c->sample_fmt = AV_SAMPLE_FMT_FLTP;
     c->sample_rate = static_cast<int>(s.audioRate);
     c->ch_layout = AV_CHANNEL_LAYOUT_STEREO;
     c->bit_rate = 192000;
     c->time_base = AVRational{1, static_cast<int>(s.audioRate)};
     if (globalHeader) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (avcodec_open2(c, codec, nullptr) < 0) avcodec_free_context(&c);
+    if (const int opened = avcodec_open2(c, codec, nullptr); opened < 0) {
+        error = "cannot open the AAC encoder: " + AvReason(opened);
+        avcodec_free_context(&c);
+    }
     return c;
 }
 
@@ -212,25 +311,23 @@ std::unique_ptr<Encoder> OpenEncoder(const Mp4Settings& settings, std::string& e
         return nullptr;
     }
     bool globalHeader = r.format->oformat->flags & AVFMT_GLOBALHEADER;
-    r.video = OpenVideo(settings, r.width, r.height, globalHeader);
-    r.audio = OpenAudio(settings, globalHeader);
-    if (!r.video || !r.audio) {
-        error = "no H.264 or AAC encoder in this FFmpeg";
-        return nullptr;
-    }
+    r.video = OpenVideo(settings, r.width, r.height, globalHeader, error);
+    if (r.video) r.audio = OpenAudio(settings, globalHeader, error);
+    if (!r.video || !r.audio) return nullptr;
     r.videoStream = avformat_new_stream(r.format, nullptr);
     r.audioStream = avformat_new_stream(r.format, nullptr);
-    avcodec_parameters_from_context(r.videoStream->codecpar, r.video);
-    avcodec_parameters_from_context(r.audioStream->codecpar, r.audio);
+    if (!r.videoStream || !r.audioStream ||
+        avcodec_parameters_from_context(r.videoStream->codecpar, r.video) < 0 ||
+        avcodec_parameters_from_context(r.audioStream->codecpar, r.audio) < 0) {
+        error = "out of memory for the MP4 streams";
+        return nullptr;
+    }
     r.videoStream->time_base = r.video->time_base;
     r.videoStream->avg_frame_rate = r.video->framerate;
     r.videoStream->sample_aspect_ratio = r.video->sample_aspect_ratio;
     r.audioStream->time_base = r.audio->time_base;
-    if (const int opened = avio_open(&r.format->pb, settings.path.c_str(), AVIO_FLAG_WRITE);
-        opened < 0) {
-        char reason[AV_ERROR_MAX_STRING_SIZE] = {};
-        av_strerror(opened, reason, sizeof reason);
-        error = "cannot write " + settings.path + ": " + reason;
+    if (const int opened = r.OpenOutput(); opened < 0) {
+        error = "cannot write " + settings.path + ": " + AvReason(opened);
         return nullptr;
     }
     // An empty index up front and a fragment from every key frame on: wherever the file is cut
@@ -241,17 +338,21 @@ std::unique_ptr<Encoder> OpenEncoder(const Mp4Settings& settings, std::string& e
     av_dict_free(&options);
     if (header >= 0) avio_flush(r.format->pb);
     if (header < 0 || r.format->pb->error < 0) {
-        error = "cannot write " + settings.path;
+        error =
+            "cannot write " + settings.path + ": " + (header < 0 ? AvReason(header) : r.Failure());
         return nullptr;
     }
-    r.headerWritten = true;
 
     r.packet = av_packet_alloc();
     r.videoFrame = av_frame_alloc();
+    r.audioFrame = av_frame_alloc();
+    if (!r.packet || !r.videoFrame || !r.audioFrame) {
+        error = "out of memory for the recording";
+        return nullptr;
+    }
     r.videoFrame->format = AV_PIX_FMT_YUV420P;
     r.videoFrame->width = static_cast<int>(r.width);
     r.videoFrame->height = static_cast<int>(r.height);
-    r.audioFrame = av_frame_alloc();
     r.audioFrame->format = AV_SAMPLE_FMT_FLTP;
     r.audioFrame->sample_rate = static_cast<int>(settings.audioRate);
     r.audioFrame->ch_layout = AV_CHANNEL_LAYOUT_STEREO;
@@ -259,9 +360,10 @@ std::unique_ptr<Encoder> OpenEncoder(const Mp4Settings& settings, std::string& e
     r.audioPts = r.audio->initial_padding;
     r.samplesToSkip = static_cast<size_t>(r.audio->initial_padding);
     if (av_frame_get_buffer(r.videoFrame, 0) < 0 || av_frame_get_buffer(r.audioFrame, 0) < 0) {
-        error = "out of memory";
+        error = "out of memory for the recording";
         return nullptr;
     }
+    r.headerWritten = true;
     return impl;
 }
 
@@ -334,10 +436,16 @@ class EncoderThread {
             }
             const bool ok = ok_;
             lock.unlock();
-            // After a failure the rest is passed over: the file cannot be whole any more.
-            const bool done = ok && (job.picture.empty()
-                                         ? encoder_.AddSound(job.sound.data(), job.frames, job.rate)
-                                         : encoder_.AddPicture(job.picture.data()));
+            // After a failure the rest is passed over: the file cannot be whole any more. Memory
+            // that runs out here fails the recording, not the program.
+            bool done = false;
+            try {
+                done = ok && (job.picture.empty()
+                                  ? encoder_.AddSound(job.sound.data(), job.frames, job.rate)
+                                  : encoder_.AddPicture(job.picture.data()));
+            } catch (const std::bad_alloc&) {
+                done = false;
+            }
             lock.lock();
             ok_ = ok_ && done;
             spare_.push_back(std::move(job));
@@ -368,6 +476,7 @@ class FfmpegRecorder final : public Mp4Recorder {
 
     uint32_t Width() const override { return r_->width; }
     uint32_t Height() const override { return r_->height; }
+    std::string Failure() const override { return r_->Failure(); }
     bool AddFrame(const uint8_t* rgb) override;
     bool AddAudio(const int16_t* interleaved, uint32_t frames, uint32_t rate) override;
     bool Finish() override;
@@ -409,6 +518,14 @@ bool FfmpegRecorder::Finish() {
 extern "C" __attribute__((visibility("default"))) orv::Mp4Recorder*
 orv_open_mp4_recorder(const orv::Mp4Settings& settings, std::string& error) {
     static_assert(std::is_same_v<decltype(orv_open_mp4_recorder), orv::OpenRecorderFunction>);
-    auto encoder = orv::OpenEncoder(settings, error);
-    return encoder ? new orv::FfmpegRecorder(std::move(encoder)) : nullptr;
+    // Memory or threads that run out while the recorder is made: no recorder, one line.
+    try {
+        auto encoder = orv::OpenEncoder(settings, error);
+        return encoder ? new orv::FfmpegRecorder(std::move(encoder)) : nullptr;
+    } catch (const std::bad_alloc&) {
+        error = "out of memory for the recording";
+    } catch (const std::system_error& failure) {
+        error = std::string("cannot start the encoder's thread: ") + failure.what();
+    }
+    return nullptr;
 }

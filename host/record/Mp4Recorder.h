@@ -20,7 +20,8 @@ namespace orv {
 inline constexpr uint32_t MaxVerticalFactor = 4;
 
 struct Mp4Settings {
-    std::string path;
+    std::string path;    // written by name unless `descriptor` is given; named in messages
+    int descriptor = -1; // a file open for writing at its start, written through a duplicate
     uint32_t sourceWidth = 320;
     uint32_t sourceHeight = 400;
     uint32_t verticalFactor = 2; // output height = sourceHeight * verticalFactor
@@ -56,6 +57,8 @@ class Mp4Recorder {
     virtual bool AddAudio(const int16_t* interleaved, uint32_t frames, uint32_t rate) = 0;
     // Flushes the encoders and writes the index; the file is complete afterwards.
     virtual bool Finish() = 0;
+    // Why a write failed (a full disk, ...), in a few words.
+    virtual std::string Failure() const = 0;
 };
 
 // The module's one entry point, looked up by the name RecorderEntryPoint: a new recorder the

@@ -27,6 +27,7 @@ class Recording : public AudioSink {
     void Write(const int16_t* interleaved, uint32_t frames, uint32_t rate) override;
     // Completes the file; false when any write failed on the way.
     bool Finish();
+    std::string Failure() const { return recorder_->Failure(); }
 
   private:
     void AddPicture(const uint8_t* rgb);

@@ -2,7 +2,9 @@
 
 #include <zlib.h>
 
-#include <fstream>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace orv {
 
@@ -54,14 +56,17 @@ std::string EncodePng(const uint8_t* rgb, uint32_t width, uint32_t height,
     return {};
 }
 
-std::string WritePng(const std::string& path, const uint8_t* rgb, uint32_t width, uint32_t height) {
+std::string WritePng(int descriptor, const uint8_t* rgb, uint32_t width, uint32_t height) {
     std::vector<uint8_t> png;
     std::string error = EncodePng(rgb, width, height, png);
     if (!error.empty()) return error;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    file.close();
-    if (!file) return "cannot write " + path;
+    for (size_t done = 0; done < png.size();) {
+        const ssize_t wrote = ::write(descriptor, png.data() + done, png.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0)
+            return std::string("cannot write: ") + std::strerror(wrote < 0 ? errno : EIO);
+        done += static_cast<size_t>(wrote);
+    }
     return {};
 }
 

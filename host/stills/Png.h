@@ -11,7 +11,7 @@ namespace orv {
 // Returns an empty string on success, otherwise what went wrong.
 std::string EncodePng(const uint8_t* rgb, uint32_t width, uint32_t height,
                       std::vector<uint8_t>& png);
-// Encodes and writes to `path`, replacing the file.
-std::string WritePng(const std::string& path, const uint8_t* rgb, uint32_t width, uint32_t height);
+// Encodes and writes to `descriptor`, a file open for writing.
+std::string WritePng(int descriptor, const uint8_t* rgb, uint32_t width, uint32_t height);
 
 } // namespace orv

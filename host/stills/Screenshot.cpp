@@ -28,9 +28,10 @@ uint32_t Failures = 0;
 bool SaveScreenshot(const std::string& directory, uint64_t microseconds, const uint8_t* rgb) {
     const auto path = (std::filesystem::path(directory) / ScreenshotName(microseconds)).string();
     OutputFile file(path);
-    std::string error = WritePng(file.Path(), rgb, ScreenWidth, ScreenHeight);
+    std::string error = file.Error();
+    if (error.empty()) error = WritePng(file.Descriptor(), rgb, ScreenWidth, ScreenHeight);
     if (error.empty() && file.Keep(error)) return true;
-    std::fprintf(stderr, "orv: screenshot %s: %s\n", path.c_str(), error.c_str());
+    std::fprintf(stderr, "orv: screenshot %s: %s\n", Printable(path).c_str(), error.c_str());
     ++Failures;
     return false;
 }

@@ -37,5 +37,28 @@ TEST(CardCheck, AnUltraSoundAtTheWrongPortOrIrqOrMissingIsNamed) {
     }
 }
 
+TEST(CardCheck, ASoundBlasterOnAnotherIrqIsNamed) {
+    const SoundBlasterConfig card{.port = 0x220, .irq = 7};
+    const struct {
+        uint8_t card;
+        uint16_t port;
+        uint8_t irq;
+        std::optional<SoundBlasterConfig> installed;
+        bool named;
+    } cases[] = {
+        {SoundBlasterCard, 0x220, 7, card, false},         {SoundBlasterCard, 0x220, 5, card, true},
+        {SoundBlasterProCard, 0x220, 5, card, false}, // plays on without its interrupt
+        {SoundBlasterCard, 0x240, 5, card, false},    // no card answers: the show stops itself
+        {SoundBlasterCard, 0x220, 5, std::nullopt, false}, {UltraSoundCard, 0x220, 5, card, false},
+    };
+    for (const auto& c : cases) {
+        const std::string message = UnheardSoundBlaster(c.card, c.port, c.irq, c.installed);
+        EXPECT_EQ(!message.empty(), c.named) << int(c.card) << " IRQ " << int(c.irq);
+        if (c.named) {
+            EXPECT_NE(message.find("on IRQ 7, not IRQ 5"), std::string::npos) << message;
+        }
+    }
+}
+
 } // namespace
 } // namespace orv

@@ -4,14 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <unistd.h>
 #include <vector>
 
 namespace orv {
 namespace {
+
+int OpenForWriting(const std::string& path) {
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+}
 
 // Stereo frames whose left sample is `first`, `first + 1`, ... and whose right sample is its
 // negative, so that order, loss and channel swaps all show.
@@ -110,7 +118,9 @@ uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
 TEST(WavWriter, TakesTheFirstRateAndResamplesLaterOnes) {
     std::string path = testing::TempDir() + "wav_writer_rates.wav";
     {
-        WavWriter wav(path);
+        const int fd = OpenForWriting(path);
+        WavWriter wav(fd);
+        ::close(fd);
         ASSERT_TRUE(wav.Ok());
         auto in = Ramp(1000, 22222);
         wav.Write(in.data(), 22222, 22222);
@@ -137,7 +147,9 @@ TEST(WavWriter, TakesTheFirstRateAndResamplesLaterOnes) {
 
 TEST(WavWriter, ASilentRecordingIsStillAValidFile) {
     std::string path = testing::TempDir() + "wav_writer_silent.wav";
-    EXPECT_TRUE(WavWriter(path).Close());
+    const int fd = OpenForWriting(path);
+    EXPECT_TRUE(WavWriter(fd).Close());
+    ::close(fd);
     auto b = ReadFile(path);
     ASSERT_EQ(b.size(), 44u);
     EXPECT_EQ(Le32(b, 24), WavWriter::SilentRate);
@@ -145,12 +157,20 @@ TEST(WavWriter, ASilentRecordingIsStillAValidFile) {
     std::filesystem::remove(path);
 }
 
-TEST(WavWriter, ReportsAFileItCannotCreate) {
-    WavWriter wav("/nonexistent-directory/x.wav");
-    EXPECT_FALSE(wav.Ok());
-    int16_t frame[2] = {1, 2};
-    wav.Write(frame, 1, 22222);
-    EXPECT_FALSE(wav.Close());
+TEST(WavWriter, ReportsWhyItCouldNotWrite) {
+    {
+        WavWriter closed(-1);
+        EXPECT_FALSE(closed.Ok());
+        EXPECT_EQ(closed.Failure(), std::strerror(EBADF));
+    }
+    const int fd = ::open("/dev/full", O_WRONLY);
+    ASSERT_GE(fd, 0);
+    WavWriter full(fd);
+    ::close(fd);
+    std::vector<int16_t> second(2 * 22222);
+    full.Write(second.data(), 22222, 22222);
+    EXPECT_FALSE(full.Close());
+    EXPECT_EQ(full.Failure(), std::strerror(ENOSPC)) << "a full disk says so";
 }
 
 } // namespace

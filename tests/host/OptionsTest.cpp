@@ -35,6 +35,9 @@ TEST(Options, RejectsBadInputWithOneLine) {
         {"--fps", "1\n2"},
         {"--deterministic", "--fps", "unlimited"},
         {"headless"},
+        {"--render-module", "m.s3m", "--sound", "gus", "--wav", "m.wav", "--record", "m.mp4"},
+        {"--render-module", "m.s3m", "--sound", "sb", "--wav", "m.wav", "--start", "10"},
+        {"--render-module", "m.s3m", "--sound", "sb", "--wav", "m.wav", "--screenshot-at", "1"},
     };
     for (const auto& args : bad) {
         ParsedOptions p = ParseOptions(args);

@@ -26,7 +26,8 @@ TEST(PlayerRig, ASoundBlasterThatIsNotInstalledDoesNotAnswerAndEachCardIsNamedAs
             const MachineConfig config = PlayerMachineConfig(installed);
             Machine machine(config);
             machine.MakeCurrent();
-            EXPECT_EQ(StartPlayerDriver(c.card, config), installed == c.card || c.answersUninstalled)
+            EXPECT_EQ(StartPlayerDriver(c.card, config),
+                      installed == c.card || c.answersUninstalled)
                 << c.name << " on a machine with the " << PlayerCardName(installed);
         }
     }

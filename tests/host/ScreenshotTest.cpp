@@ -12,6 +12,11 @@ extern "C" {
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -63,7 +68,10 @@ TEST(Png, RoundTripsEveryPixel) {
 
 TEST(Png, ReportsAFileItCannotWrite) {
     std::vector<uint8_t> rgb(ScreenBytes);
-    EXPECT_NE(WritePng("/nonexistent-dir/x.png", rgb.data(), ScreenWidth, ScreenHeight), "");
+    const int full = ::open("/dev/full", O_WRONLY);
+    EXPECT_NE(WritePng(full, rgb.data(), ScreenWidth, ScreenHeight).find(std::strerror(ENOSPC)),
+              std::string::npos);
+    ::close(full);
 }
 
 TEST(Screenshot, NamesSortInTimeOrder) {

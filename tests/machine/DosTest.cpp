@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -148,6 +151,20 @@ TEST(Files, FallbacksAreTriedInOrder) {
             EXPECT_EQ(FileOpenFailure(), c.says) << c.name;
         }
     }
+}
+
+TEST(Files, APipeInAFilesPlaceIsRefusedNotWaitedOn) {
+    auto dir =
+        std::filesystem::temp_directory_path() / ("orv-files-fifo-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const auto fifo = dir / "data.bin";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    MachineConfig config;
+    config.fileFallbacks["FIFO.BIN"] = {fifo.string()};
+    test::TestMachine m(config);
+    EXPECT_EQ(FileOpen("FIFO.BIN"), -1);
+    EXPECT_NE(std::string(FileOpenFailure()).find("is not a regular file"), std::string::npos)
+        << FileOpenFailure();
     std::filesystem::remove_all(dir);
 }
 

@@ -3,19 +3,24 @@
 # killed: outputs appear only complete, a failed run leaves what was there, a stopped recording
 # plays, a killed one plays up to its last fragment.
 set -euo pipefail
+# Job control: without it the shell starts background commands with Ctrl-C ignored, and a signal
+# ignored at start stays ignored in orv.
+set -m
 orv=$1
 dir=$(mktemp -d)
 trap 'kill -9 $(jobs -p) 2>/dev/null || true; rm -rf "$dir"' EXIT
 fail() { echo "$*"; exit 1; }
 frames() { ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames \
                -of csv=p=0 "$1" 2>/dev/null || echo 0; }
-# Waits up to a minute for a file to reach a size.
+# The partial file a run writes beside its target, named by the run.
+part_of() { compgen -G "$1.*.part" | head -1; }
+# Waits up to a minute for the partial file of a target to reach a size.
 wait_for_size() {
     for _ in $(seq 600); do
-        [ -f "$1" ] && [ "$(stat -c %s "$1")" -ge "$2" ] && return 0
+        part=$(part_of "$1") && [ -n "$part" ] && [ "$(stat -c %s "$part")" -ge "$2" ] && return 0
         sleep 0.1
     done
-    fail "$1 never reached $2 bytes"
+    fail "the partial file of $1 never reached $2 bytes"
 }
 
 # A copy of the program with no resource file anywhere it looks: start-up fails.
@@ -38,13 +43,13 @@ cp "$orv" "$dir/bare/orv"
 for signal in TERM HUP; do
     "$orv" --sound gus --record "$dir/$signal.mp4" >/dev/null 2>"$dir/err" &
     pid=$!
-    wait_for_size "$dir/$signal.mp4.part" 100000
+    wait_for_size "$dir/$signal.mp4" 100000
     kill -"$signal" $pid
     status=0
     wait $pid || status=$?
     expected=$((128 + $(kill -l "$signal")))
     [ "$status" = "$expected" ] || fail "SIG$signal during a recording ends with $status"
-    [ ! -e "$dir/$signal.mp4.part" ] || fail "SIG$signal left the partial file"
+    [ -z "$(part_of "$dir/$signal.mp4")" ] || fail "SIG$signal left the partial file"
     [ "$(frames "$dir/$signal.mp4")" -gt 140 ] || fail "the recording stopped by SIG$signal does not play"
 done
 
@@ -55,10 +60,10 @@ done
 # SIGKILL cannot be caught: the partial file beside the target plays up to its last fragment.
 "$orv" --sound gus --record "$dir/killed.mp4" >/dev/null 2>&1 &
 pid=$!
-wait_for_size "$dir/killed.mp4.part" 300000
+wait_for_size "$dir/killed.mp4" 300000
 kill -9 $pid
 wait $pid || true
-[ "$(frames "$dir/killed.mp4.part")" -gt 0 ] || fail "the killed recording does not play"
+[ "$(frames "$(part_of "$dir/killed.mp4")")" -gt 0 ] || fail "the killed recording does not play"
 
 # Ctrl-C while the menu waits for a key ends the program at once.
 sleep 60 | env -u ULTRASND "$orv" --headless >"$dir/menu" 2>/dev/null &

@@ -40,9 +40,13 @@ std::vector<double> Onsets(const CaptureSink& sink, double rate) {
     return onsets;
 }
 
-// Plays the song on `card` for `seconds`, servicing the sound as a main loop would.
+// Plays the song on `card` for six seconds, servicing the sound as a main loop would, on a
+// machine whose cards sit at `irq`.
 std::vector<double> PlayOn(uint8_t card, uint8_t irq, uint16_t port, double rate) {
-    TestMachine m;
+    MachineConfig config;
+    config.soundBlaster->irq = irq;
+    config.ultraSound.irq = irq;
+    TestMachine m(config);
     CaptureSink sink;
     m->audio = &sink;
     ResetPlayer();
@@ -89,6 +93,26 @@ TEST(CardPacing, SameNotesAtTheSameRowsEachAtItsCardsPace) {
     // tick (0.9 %): 1.9 s over the show's 212.7 seconds.
     const double behind = gus[11] - (sb[11] - sb[0]);
     EXPECT_NEAR(behind, 11 * RowsApart * SongSpeed * 0.00018 - 0.01008, 2 / sbRate);
+}
+
+// A card on IRQ 2 raises slave input 1 (IRQ 9) on an AT, and the BIOS hands IRQ 9 to the IRQ 2
+// vector: the show's handler, installed for IRQ 2, is reached on every card and the song goes on.
+TEST(CardPacing, EveryCardIsHeardOnIrq2) {
+    const double gusRate = 617400.0 / 16, sbRate = 1e6 / 45;
+    const struct {
+        uint8_t card;
+        uint16_t port;
+        double rate;
+    } cards[] = {{UltraSoundCard, 0x240, gusRate},
+                 {SoundBlasterCard, 0x220, sbRate},
+                 {SoundBlasterProCard, 0x220, sbRate}};
+    for (const auto& c : cards) {
+        const std::vector<double> onsets = PlayOn(c.card, 2, c.port, c.rate);
+        // A note every 0.4 s: all of the six seconds are heard.
+        EXPECT_GE(onsets.size(), 14u) << "card " << int{c.card};
+        ASSERT_FALSE(onsets.empty()) << "card " << int{c.card};
+        EXPECT_GT(onsets.back(), 5.0) << "card " << int{c.card};
+    }
 }
 
 } // namespace

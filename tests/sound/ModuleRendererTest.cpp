@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace orv::test {
 namespace {
@@ -123,6 +124,7 @@ TEST(ModuleRenderer, RefusesWhatItCannotPlayWithAReason) {
     std::vector<uint8_t> noOrders(0x100, 0);
     noOrders[0x20] = 1;
     noOrders[0x60] = 255;
+    std::copy_n("SCRM", 4, noOrders.begin() + 44);
     RenderSettings unplayable = Settings(WriteModule("unplayable.s3m", noOrders));
     EXPECT_NE(RenderModule(unplayable, sink).find("cannot be played"), std::string::npos);
     RenderSettings moved = Settings(WriteModule("moved.s3m", BuildModule(Quartet()).image), 0.1);
@@ -130,6 +132,34 @@ TEST(ModuleRenderer, RefusesWhatItCannotPlayWithAReason) {
     moved.soundBlaster.port = 0x280;
     moved.soundBlaster.irq = 5;
     EXPECT_EQ(RenderModule(moved, sink), "") << "a card moved by the options is driven where it is";
+    RenderSettings onTheDma = moved;
+    onTheDma.soundBlaster.port = 0x000; // on the DMA controller's ports
+    EXPECT_NE(RenderModule(onTheDma, sink).find("overlap another device"), std::string::npos);
+
+    // Anything without the S3M signature, however long, is not played as noise.
+    const std::string text(4000, 'x');
+    RenderSettings notS3m = Settings(WriteModule("text.s3m", {text.begin(), text.end()}));
+    EXPECT_NE(RenderModule(notS3m, sink).find("not an S3M module"), std::string::npos);
+    // A pipe in the module's place is refused at once, not waited on.
+    const std::string fifo = testing::TempDir() + "module-fifo.s3m";
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_NE(RenderModule(Settings(fifo), sink).find("not a regular file"), std::string::npos);
+    std::filesystem::remove(fifo);
+}
+
+TEST(ModuleRenderer, AStopEndsTheRecordingWhereItIsAsked) {
+    const std::string path = WriteModule("stopped.s3m", BuildModule(Quartet()).image);
+    RenderSettings settings = Settings(path, 10.0);
+    settings.card = SoundBlasterProCard;
+    int looks = 0;
+    settings.stop = [&looks] { return ++looks > 100; };
+    CaptureSink sink;
+    ASSERT_EQ(RenderModule(settings, sink), "");
+    // A hundred looks of 512 output frames: a quarter of the ten seconds asked for at most.
+    ASSERT_FALSE(sink.rates.empty());
+    EXPECT_GT(sink.Frames(), 0u);
+    EXPECT_LT(sink.Frames(), 10 * sink.rates.back() / 4);
 }
 
 TEST(ModuleRenderer, HostileBytesNeverCrashThePlayer) {
