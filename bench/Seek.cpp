@@ -59,6 +59,9 @@ void SeekBetween(benchmark::State& state, uint32_t keepEvery, double from, doubl
         state.ResumeTiming();
         w.seeker->SeekToTick(tick(to));
     }
+    // What the moments of the whole show take, and how many there are.
+    state.counters["moment_MB"] = static_cast<double>(w.seeker->MomentBytes()) / (1 << 20);
+    state.counters["moments"] = static_cast<double>(w.seeker->Kept());
 }
 
 // A seek far ahead in a show only just started (--start): the show runs there unseen, keeping
@@ -76,6 +79,10 @@ void SeekUnseen(benchmark::State& state, uint32_t keepEvery, double to) {
     }
 }
 
+double SegmentStartSeconds(uint32_t segment) {
+    return static_cast<double>(MicrosecondsOfTick(SegmentFirstEntry[segment])) / 1e6;
+}
+
 // All seeks with one way of keeping, then all with the other: the show is built once for each.
 const bool Registered = [] {
     struct Seek {
@@ -85,7 +92,8 @@ const bool Registered = [] {
     for (uint32_t keepEvery : {Seeker::KeepEveryTicks, 0u})
         for (const Seek& seek :
              {Seek{"back_10s", 100, 90}, Seek{"forward_10s", 100, 110}, Seek{"back_far", 200, 15},
-              Seek{"forward_far", 15, 200}, Seek{"one_second_on", 100, 101}}) {
+              Seek{"forward_far", 15, 200}, Seek{"one_second_on", 100, 101},
+              Seek{"segment_start", 120, SegmentStartSeconds(14)}}) {
             const std::string name = std::string("SeekBetween/") + seek.name +
                                      (keepEvery ? "/every_2s" : "/segment_starts");
             benchmark::RegisterBenchmark(name.c_str(), [keepEvery, seek](benchmark::State& state) {

@@ -170,7 +170,7 @@ MachineSnapshot Machine::Save() const {
     s.pit = pit.Save();
     s.gf1 = gf1.Save();
     s.keyboard = keyboard.Save();
-    s.vga = vga.Save();
+    s.vga = std::make_unique<Vga::Snapshot>(vga.Save());
     s.memory = memory.Save();
     s.dma = dma.Save();
     s.dos = dos.Save();
@@ -190,7 +190,7 @@ void Machine::Restore(const MachineSnapshot& s) {
     pit.Restore(s.pit);
     gf1.Restore(s.gf1);
     keyboard.Restore(s.keyboard);
-    vga.Restore(s.vga);
+    vga.Restore(*s.vga);
     memory.Restore(s.memory);
     dma.Restore(s.dma);
     dos.Restore(s.dos);

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,7 +66,9 @@ struct MachineSnapshot {
     Pit::Snapshot pit;
     Gf1::Snapshot gf1;
     Keyboard::Snapshot keyboard;
-    Vga::Snapshot vga;
+    // On the heap, like the memory's contents: a snapshot's small parts can be kept on their own
+    // while the large ones are held elsewhere (the seeker's moments).
+    std::unique_ptr<Vga::Snapshot> vga;
     Memory::Snapshot memory;
     Dma::Snapshot dma;
     Dos::Snapshot dos;

@@ -7,7 +7,7 @@
 #include "host/stills/TimedRetraces.h"
 #include "host/view/Controls.h"
 #include "host/view/CrtFilter.h"
-#include "host/view/Seeker.h"
+#include "host/view/Viewer.h"
 #include "host/view/WindowLayout.h"
 #include "machine/Machine.h"
 #include "machine/VgaScanout.h"
@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -36,8 +37,8 @@ struct WebRun {
     std::unique_ptr<Machine> machine;
     std::unique_ptr<WebAudio> audio;
     std::unique_ptr<TimedRetraces> capture;
-    std::unique_ptr<Seeker> seeker;
-    Subscription retraces;                      // the pictures of start-up, before the seeker runs
+    std::unique_ptr<Viewer> viewer;
+    Subscription retraces;                      // the pictures of start-up, before the viewer runs
     std::vector<uint64_t> captureAt;            // microseconds of show time
     std::vector<std::vector<uint8_t>> captured; // the retrace images taken at captureAt
     PictureQueue pictures;                      // retraces not yet shown
@@ -48,9 +49,7 @@ struct WebRun {
     double pictureSeconds = 0; // its virtual time
     double pictureSpacing = 0; // virtual seconds between the retraces kept; the rest are skipped
     double lastKept = -1;      // the virtual time of the last retrace kept; -1 none since a seek
-    bool paused = false;
-    bool help = false;
-    int speedExponent = 0;
+    std::string statusLine;    // the bar's text, as last asked for
     bool crt = false;
     bool ended = false;
     int status = 0;
@@ -58,10 +57,9 @@ struct WebRun {
 
 WebRun run;
 
-// Moments kept for seeking: segment starts only. Each takes a few megabytes, so the window's
-// every two seconds would take the tab's heap past half a gigabyte; from a segment start a seek
-// replays at most one segment, about half a second here.
-constexpr uint32_t WebKeepEveryTicks = 0;
+// A seek into unseen ground runs this long in one of the page's frames, so that the picture, the
+// bar and the keys keep answering.
+constexpr auto SeekSlice = std::chrono::milliseconds(40);
 
 // The page offers the cards in the order of WebCard; anything else is no card.
 std::string MenuKeys(int card) {
@@ -88,12 +86,35 @@ MachineConfig WebMachineConfig() {
     return config;
 }
 
-// A retrace too close to the last one kept for the page to show both is not scanned out.
+double VirtualSeconds() {
+    return static_cast<double>(run.machine->scheduler.Now()) / PitHz;
+}
+
+// The retraces of the frames run ahead of the sound wait for it; one too close to the last one
+// kept for the page to show both is not scanned out.
 void TakeRetrace() {
-    const double seconds = static_cast<double>(run.machine->scheduler.Now()) / PitHz;
+    const double seconds = VirtualSeconds();
     if (run.lastKept >= 0 && seconds < run.lastKept + run.pictureSpacing) return;
     run.lastKept = seconds;
     run.pictures.Push(ShowTime(), seconds, run.machine->vga.RetraceImage());
+}
+
+// What waits to be shown belongs to the time a seek leaves behind; its landing is shown next.
+void DropWaitingPictures() {
+    run.pictures.Clear();
+    run.lastKept = -1;
+}
+
+// The picture shown (lastRgb), as the canvas takes it.
+const uint8_t* Present() {
+    const uint8_t* rgb = run.lastRgb.data();
+    if (run.crt) {
+        run.blended = run.lastRgb;
+        ApplyCrtFilter(run.blended.data());
+        rgb = run.blended.data();
+    }
+    RgbToRgba(rgb, run.shown.data());
+    return run.shown.data();
 }
 
 // A show that ends (or fails) inside `work` is shut down and remembered as ended.
@@ -109,54 +130,6 @@ void RunGuarded(Work work) {
     } catch (const ExitRequest& exit) {
         run.ended = true;
         run.status = exit.status;
-    }
-}
-
-// The picture shown, as the canvas takes it.
-const uint8_t* Present() {
-    const uint8_t* rgb = run.lastRgb.data();
-    if (run.crt) {
-        run.blended = run.lastRgb;
-        ApplyCrtFilter(run.blended.data());
-        rgb = run.blended.data();
-    }
-    RgbToRgba(rgb, run.shown.data());
-    return run.shown.data();
-}
-
-void SeekTo(uint32_t tick) {
-    // What waits to be shown belongs to the time left behind; the seek's landing is shown next.
-    run.pictures.Clear();
-    run.lastKept = -1;
-    RunGuarded([tick] { run.seeker->SeekToTick(std::min(tick, ShowEndTick)); });
-    if (run.audio) run.audio->Clear();
-}
-
-// What a control does to the running show, as in the window.
-void Apply(Control control) {
-    switch (control) {
-    case Control::PauseResume:
-        run.paused = !run.paused;
-        // A pause holds the next tick's first picture, which a screenshot at that time shows.
-        if (run.paused) SeekTo(run.pictureTick + 1);
-        break;
-    case Control::Step:
-        if (run.paused) SeekTo(ControlTarget(Control::Step, run.pictureTick));
-        break;
-    case Control::Slower:
-    case Control::Faster:
-        run.speedExponent = ChangeSpeed(control, run.speedExponent);
-        run.machine->audio = run.speedExponent == 0 ? run.audio.get() : nullptr;
-        if (run.audio) run.audio->Clear();
-        break;
-    case Control::Help:
-        run.help = !run.help;
-        break;
-    case Control::None:
-        break;
-    default:
-        SeekTo(ControlTarget(control, run.pictureTick));
-        break;
     }
 }
 
@@ -178,18 +151,15 @@ EMSCRIPTEN_KEEPALIVE void orv_capture_at(double seconds) {
 EMSCRIPTEN_KEEPALIVE bool orv_start(int card, int audioRate) {
     // A show that ran before in this page leaves nothing behind.
     run.capture.reset();
-    run.seeker.reset();
+    run.viewer.reset();
     run.machine.reset();
     run.audio.reset();
     run.captured.clear();
-    run.pictures.Clear();
+    DropWaitingPictures();
     run.pictureTick = 0;
     run.pictureSeconds = 0;
-    run.lastKept = -1;
     run.ended = false;
     run.status = 0;
-    run.paused = run.help = false;
-    run.speedExponent = 0;
     run.machine = std::make_unique<Machine>(WebMachineConfig());
     Machine& machine = *run.machine;
     machine.MakeCurrent();
@@ -202,9 +172,9 @@ EMSCRIPTEN_KEEPALIVE bool orv_start(int card, int audioRate) {
         std::make_unique<TimedRetraces>(machine, run.captureAt, [](uint64_t, const uint8_t* rgb) {
             run.captured.emplace_back(rgb, rgb + ScreenBytes);
         });
-    // Once the seeker runs, only the retraces it lets be seen are pictures.
+    // Once the viewer runs, only the retraces it lets be seen are pictures.
     run.retraces = machine.vga.OnRetrace([] {
-        if (!run.seeker) TakeRetrace();
+        if (!run.viewer) TakeRetrace();
     });
     ResetShow();
     try {
@@ -214,15 +184,16 @@ EMSCRIPTEN_KEEPALIVE bool orv_start(int card, int audioRate) {
         run.status = exit.status;
     }
     if (run.ended) return false;
-    run.seeker = std::make_unique<Seeker>(machine, WebKeepEveryTicks);
-    run.seeker->OnSeenRetrace(TakeRetrace);
+    run.viewer = std::make_unique<Viewer>(machine);
+    run.viewer->seeker().OnSeenRetrace(TakeRetrace);
     return true;
 }
 
-// One frame of the show, and the shutdown after the last; true once the show has ended.
+// One frame of the show, or a slice of the seek under way, and the shutdown after the last; true
+// once the show has ended.
 EMSCRIPTEN_KEEPALIVE bool orv_frame() {
     if (run.ended) return true;
-    RunGuarded([] { run.seeker->RunFrame(); });
+    RunGuarded([] { run.viewer->Advance(SeekSlice); });
     // Everything the cards owe up to now goes to the page with this frame.
     run.machine->CatchUpSound();
     return run.ended;
@@ -232,36 +203,59 @@ EMSCRIPTEN_KEEPALIVE bool orv_frame() {
 // Control's number, 0 for a key that is not a control.
 EMSCRIPTEN_KEEPALIVE int orv_key(const char* key) {
     const Control control = ControlForKey(key);
-    if (run.machine && !run.ended) Apply(control);
+    if (run.viewer && !run.ended) {
+        const bool moves = control != Control::None && control != Control::Help &&
+                           control != Control::Slower && control != Control::Faster;
+        // Playing, the picture shown is behind the show by the sound queued: a pause or a
+        // jump counts from the picture shown.
+        if (moves && !run.viewer->Paused() && !run.viewer->Seeking() && run.pictureTick > 0)
+            run.viewer->SeekToTick(run.pictureTick);
+        if (moves) DropWaitingPictures();
+        run.viewer->Apply(control);
+        if (run.audio && control != Control::Help) run.audio->Clear();
+    }
     return static_cast<int>(control);
 }
 
 // A seek to `seconds` of show time (a click on the progress line); the end of the show is its
 // closing's start, as for the keys.
 EMSCRIPTEN_KEEPALIVE void orv_seek_seconds(double seconds) {
-    if (!run.machine || run.ended || !(seconds >= 0)) return;
-    SeekTo(static_cast<uint32_t>(std::min<uint64_t>(
+    if (!run.viewer || run.ended || !(seconds >= 0)) return;
+    DropWaitingPictures();
+    run.viewer->SeekToTick(static_cast<uint32_t>(std::min<uint64_t>(
         TickAtMicroseconds(static_cast<uint64_t>(std::llround(seconds * MicrosecondsPerSecond))),
         ShowEndTick)));
+    if (run.audio) run.audio->Clear();
 }
 
 EMSCRIPTEN_KEEPALIVE bool orv_paused() {
-    return run.paused;
+    return run.viewer && run.viewer->Paused();
 }
 EMSCRIPTEN_KEEPALIVE bool orv_help_shown() {
-    return run.help;
+    return run.viewer && run.viewer->HelpShown();
+}
+// A seek into unseen ground is under way: the page runs its slices as fast as it can.
+EMSCRIPTEN_KEEPALIVE bool orv_seeking() {
+    return run.viewer && !run.ended && run.viewer->Seeking();
 }
 // Powers of two: -2 is a quarter speed, 2 four times.
 EMSCRIPTEN_KEEPALIVE int orv_speed_exponent() {
-    return run.speedExponent;
+    return run.viewer ? run.viewer->SpeedExponent() : 0;
+}
+// The bar's line of text, as the window shows it: time and length, segment, card, state.
+EMSCRIPTEN_KEEPALIVE const char* orv_status_line() {
+    run.statusLine = run.viewer ? run.viewer->StatusLine() : std::string();
+    return run.statusLine.c_str();
 }
 
-// The bar: the show time of the picture, its segment, and where the segments start.
+// The bar: the show time of the picture (or of where a seek has come), its segment, and where
+// the segments start.
 EMSCRIPTEN_KEEPALIVE double orv_picture_seconds() {
-    return static_cast<double>(MicrosecondsOfTick(run.pictureTick)) / MicrosecondsPerSecond;
+    const uint32_t tick = run.viewer ? run.viewer->Bar().tick : 0;
+    return static_cast<double>(MicrosecondsOfTick(tick)) / MicrosecondsPerSecond;
 }
 EMSCRIPTEN_KEEPALIVE int orv_segment() {
-    return static_cast<int>(SegmentOfTick(run.pictureTick));
+    return static_cast<int>(SegmentOfTick(run.viewer ? run.viewer->Bar().tick : 0));
 }
 EMSCRIPTEN_KEEPALIVE int orv_segment_count() {
     return static_cast<int>(SegmentCount);
@@ -300,10 +294,19 @@ EMSCRIPTEN_KEEPALIVE double orv_machine_seconds() {
     return run.machine ? static_cast<double>(run.machine->scheduler.Now()) / PitHz : 0;
 }
 
-// The picture whose sound is heard at virtual time `heardSeconds` (Infinity: the latest), as
-// 320x400 RGBA through the CRT blend when it is on, if it is not the one shown already; else
-// nullptr. The pictures before it are skipped.
+// The picture whose sound is heard at virtual time `heardSeconds` (Infinity: the latest), or
+// during a seek into unseen ground the screen where the replay stands, as 320x400 RGBA through
+// the CRT blend when it is on, if it is not the one shown already; else nullptr. The pictures
+// before it are skipped.
 EMSCRIPTEN_KEEPALIVE const uint8_t* orv_take_image(double heardSeconds) {
+    if (run.viewer && run.viewer->Seeking()) {
+        if (!run.viewer->TakeNewPicture()) return nullptr;
+        DropWaitingPictures();
+        run.pictureTick = run.viewer->PictureTick();
+        run.pictureSeconds = VirtualSeconds();
+        std::memcpy(run.lastRgb.data(), run.viewer->Picture(), ScreenBytes);
+        return Present();
+    }
     const PictureQueue::Picture* picture = run.pictures.TakeUpTo(heardSeconds);
     if (!picture) return nullptr;
     run.pictureTick = picture->tick;
@@ -330,7 +333,14 @@ EMSCRIPTEN_KEEPALIVE double orv_picture_machine_seconds() {
 
 // Escape on the virtual keyboard: the show ends at its next look at the key, as in the window.
 EMSCRIPTEN_KEEPALIVE void orv_press_escape() {
-    if (run.machine) run.machine->keyboard.Press(ScanEscape);
+    if (run.viewer)
+        run.viewer->End();
+    else if (run.machine)
+        run.machine->keyboard.Press(ScanEscape);
+}
+// The memory the moments of the show seen so far take, in bytes.
+EMSCRIPTEN_KEEPALIVE double orv_moment_bytes() {
+    return run.viewer ? static_cast<double>(run.viewer->seeker().MomentBytes()) : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void orv_set_crt(int on) {

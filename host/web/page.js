@@ -28,8 +28,8 @@
     const params = new URLSearchParams(location.search);
     const $ = (id) => document.getElementById(id);
     const stage = $('stage'), canvas = $('screen'), startScreen = $('start'), status = $('status');
-    const bar = $('bar'), time = $('time'), crtBox = $('crt'), segmentLabel = $('segment');
-    const stateLabel = $('state'), progress = $('progress'), played = $('played');
+    const bar = $('bar'), time = $('time'), crtBox = $('crt');
+    const progress = $('progress'), played = $('played');
     const helpBox = $('help'), playButton = $('play'), scaleButton = $('scale');
     const volumes = [$('volume'), $('start-volume')];
     const context = canvas.getContext('2d');
@@ -48,6 +48,7 @@
         error: null,
         pictureSeconds: 0,  // the show time of the picture on the canvas
         pictures: 0,        // pictures put on the canvas
+        seeking: false,     // a seek into unseen ground is running, in slices
         lastPictureMs: 0,
         longestGapMs: 0,    // the longest wait between two pictures
         barWrites: 0,       // changes made to the bar's text
@@ -244,11 +245,6 @@
         draw(orv._orv_show_again());
     }
 
-    function clock(seconds) {
-        const minutes = Math.floor(seconds / 60);
-        return minutes + ':' + (seconds - minutes * 60).toFixed(1).padStart(4, '0');
-    }
-
     // ---- The bar ------------------------------------------------------------------------------
 
     let barUntil = 0;
@@ -288,24 +284,20 @@
         if (element.classList.contains(name) !== on) element.classList.toggle(name, on);
     }
 
+    // The bar's text is the show's own, as the window shows it.
     function showTime() {
         const seconds = orv._orv_picture_seconds();
         page.pictureSeconds = seconds;
+        page.seeking = orv._orv_seeking() !== 0;
         const paused = orv._orv_paused() !== 0;
         const help = orv._orv_help_shown() !== 0;
         if (helpBox.hidden === help) helpBox.hidden = !help;
         setClass(bar, 'shown', help || paused || performance.now() < barUntil);
         if (bar.hidden || !(hovered || bar.classList.contains('shown') ||
                             bar.contains(document.activeElement))) return;
-        const length = orv._orv_length_seconds();
-        setText(time, clock(seconds));
-        setText(segmentLabel, '/ ' + clock(length) + '  segment ' + orv._orv_segment() + '/' +
-                              orv._orv_segment_count());
-        const along = 'scaleX(' + (seconds / length).toFixed(4) + ')';
+        setText(time, orv.UTF8ToString(orv._orv_status_line()));
+        const along = 'scaleX(' + (seconds / orv._orv_length_seconds()).toFixed(4) + ')';
         if (played.style.transform !== along) played.style.transform = along;
-        const speed = orv._orv_speed_exponent();
-        setText(stateLabel, (paused ? 'paused ' : '') +
-                (speed > 0 ? (1 << speed) + 'x' : speed < 0 ? '1/' + (1 << -speed) + 'x' : ''));
         setText(playButton, paused ? 'Play' : 'Pause');
     }
 
@@ -326,6 +318,26 @@
         }
         present();
         showTime();
+        if (page.done) followSeek();
+    }
+
+    // A seek into unseen ground runs a slice in each of the page's frames, showing the picture
+    // and the bar as it goes; once it lands, the clocks start again from there.
+    function seekSlice() {
+        step();
+        present();
+        showTime();
+        if (!page.seeking) {
+            flushSound();
+            resync();
+        }
+    }
+
+    // In test mode no frames run: the seek is followed on its own.
+    function followSeek() {
+        if (!running || orv._orv_seeking() === 0) return;
+        seekSlice();
+        setTimeout(followSeek, 0);
     }
 
     // The control for the show's key `name`, applied; false when it is none.
@@ -351,7 +363,7 @@
         afterControl(0);
     }
 
-    progress.addEventListener('pointerdown', (event) => {
+    progress.addEventListener('click', (event) => {
         const box = progress.getBoundingClientRect();
         const along = Math.min(Math.max((event.clientX - box.left) / box.width, 0), 1);
         seekTo(along * orv._orv_length_seconds());
@@ -399,8 +411,10 @@
             event.preventDefault();
             toggleFullscreen();
         } else if (event.key === 'Escape' && running) {
-            // In fullscreen the browser takes Escape to leave it.
+            // In fullscreen the browser takes Escape to leave it. A seek under way stops, and
+            // the show runs on from where it stands to see the key.
             orv._orv_press_escape();
+            resync();
         } else if (!running && !startScreen.hidden && chooseByKey(event)) {
             event.preventDefault();
         } else if (control(event)) {
@@ -609,6 +623,11 @@
     }
 
     function tick() {
+        if (running && orv._orv_seeking() !== 0) {
+            seekSlice();
+            requestAnimationFrame(tick);
+            return;
+        }
         const paused = orv._orv_paused() !== 0;
         const start = performance.now(), end = start + FrameBudgetMs;
         paceSpacing(start);

@@ -1,5 +1,5 @@
-// The show in a window with the viewer's controls: the host steps the show itself, one frame at a
-// time through a Seeker, in deterministic virtual time paced to the wall clock at the chosen
+// The show in a window with the viewer's controls: the viewer core steps the show, one frame at a
+// time, in deterministic virtual time paced to the wall clock at the chosen
 // speed, so that every picture is the one a deterministic run shows at that time and any moment
 // can be returned to exactly. Away from normal speed the sound is muted.
 #pragma once

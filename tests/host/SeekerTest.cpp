@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -85,9 +86,9 @@ struct SeekedShow {
     test::TestMachine m{UltraSoundShow()};
     std::unique_ptr<Seeker> seeker;
     std::optional<uint64_t> seen;
-    SeekedShow() {
+    explicit SeekedShow(size_t maxMomentBytes = SIZE_MAX) {
         StartShow();
-        seeker = std::make_unique<Seeker>(*m.machine);
+        seeker = std::make_unique<Seeker>(*m.machine, Seeker::KeepEveryTicks, maxMomentBytes);
         seeker->OnSeenRetrace([this] {
             if (!seen) seen = ImageHash(m->vga.RetraceImage());
         });
@@ -149,6 +150,33 @@ TEST(Seeker, LookingAheadLeavesTheShowWhereItStoodAndSeeksLandFromThere) {
     for (auto [target, landing] : {std::pair{2500u, expected[2]}, std::pair{2200u, expected[1]}}) {
         SCOPED_TRACE(target);
         show.SeekAndExpect(target, landing);
+    }
+}
+
+// A seek run in slices, as the hosts run one into unseen ground, and seeks in a show whose
+// moments ran out of room land where a whole seek with every moment does.
+TEST(Seeker, SeeksInSlicesAndWithFewerMomentsLandAsAWholeOneDoes) {
+    const std::vector<Landing> expected = FullRun({420, 2500});
+    {
+        ResetShow();
+        SeekedShow show;
+        show.seeker->BeginSeek(2500);
+        int slices = 1;
+        while (!show.seeker->ContinueSeek(std::chrono::steady_clock::duration::zero())) ++slices;
+        EXPECT_GT(slices, 100) << "a frame a slice when the slice is empty";
+        ASSERT_TRUE(show.seen);
+        EXPECT_EQ(*show.seen, expected[1].picture);
+        show.ExpectLanding(expected[1]);
+    }
+    ResetShow();
+    // Room for the cursor and a few moments only.
+    SeekedShow show(8u << 20);
+    while (ShowTime() < 2600) show.seeker->RunFrame();
+    EXPECT_LT(show.seeker->Kept(), 2600u / Seeker::KeepEveryTicks / 2);
+    EXPECT_LT(show.seeker->MomentBytes(), 12u << 20);
+    for (size_t i : {1u, 0u}) {
+        SCOPED_TRACE(i);
+        show.SeekAndExpect(i ? 2500 : 420, expected[i]);
     }
 }
 

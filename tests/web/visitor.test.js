@@ -142,11 +142,13 @@ test('#t=SECONDS starts there, and the link to the moment shown says where it is
     await page.goto(base + '#t=90');
     await page.waitFor(`!document.querySelector('[data-card="0"]').disabled`);
     await page.click('[data-card="0"]');
-    await page.waitFor('orvPage.firstFrameMs !== null', 60000);
+    // The show runs there in slices, the picture following.
+    await page.waitFor('orvPage.firstFrameMs !== null && !orvPage.seeking', 60000);
     const seconds = await page.evaluate('orvPage.pictureSeconds');
     assert.ok(seconds >= 90 && seconds < 91, `the show started at ${seconds} s`);
     // Paused, the picture stays where the link says.
     await page.evaluate('document.getElementById("play").click()');
+    await page.waitFor('!orvPage.seeking', 10000);
     const held = await page.evaluate('orvPage.pictureSeconds');
     const link = await page.evaluate('orvPage.linkHere()');
     assert.equal(link, `${base}#t=${Math.floor(held)}`);
@@ -212,7 +214,9 @@ test('on a 375x667 phone: the start screen fits, the picture is blended, taps pa
 
     const seconds = () => page.evaluate('orvPage.pictureSeconds');
     await tap(page, '#screen');
-    await page.waitFor('document.getElementById("play").textContent === "Play"', 5000);
+    // A pause lands on the picture shown (a seek, which may take a few of the page's frames).
+    await page.waitFor('document.getElementById("play").textContent === "Play" && !orvPage.seeking',
+                       5000);
     const held = await seconds();
     await sleep(500);
     assert.equal(await seconds(), held, 'a paused show moves on');
@@ -220,6 +224,7 @@ test('on a 375x667 phone: the start screen fits, the picture is blended, taps pa
     for (const [button, by] of steps) {
         const from = await seconds();
         await tap(page, button);
+        await page.waitFor('!orvPage.seeking', 10000);
         const to = await seconds();
         assert.ok(Math.abs(to - from - by) < 0.05, `${button}: from ${from} s to ${to} s`);
     }
@@ -284,7 +289,7 @@ test('the bar is not touched while it is hidden, and shows the time when it come
     assert.equal(await page.evaluate('orvPage.barWrites'), writes);
     await page.evaluate("document.getElementById('stage').dispatchEvent(new PointerEvent('pointerenter'))");
     const shown = await page.evaluate('[document.getElementById("time").textContent, orvPage.pictureSeconds]');
-    const [minutes, seconds] = shown[0].split(':').map(Number);
+    const [, minutes, seconds] = /^(\d+):(\d+\.\d) /.exec(shown[0]).map(Number);
     assert.ok(Math.abs(minutes * 60 + seconds - shown[1]) < 0.1, JSON.stringify(shown));
     await page.close();
 });

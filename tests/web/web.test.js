@@ -141,6 +141,8 @@ test('a click on a card plays the show with that card through the audio worklet'
                        60000);
     const shown = await page.evaluate('orvPage.pictureSeconds');
     assert.ok(shown > 1 && shown < 3, `the picture is at ${shown} s`);
+    assert.match(await page.evaluate('document.getElementById("time").textContent'),
+                 /^00:0\d\.\d \/ 03:3\d\.\d {2}SEG 01\/24 {2}SB PRO$/);
     // At 1280x960 the picture is 800 lines: every scanline twice, at 4:3.
     const size = await page.evaluate(
         '[document.getElementById("screen").style.width, document.getElementById("screen").style.height]');
@@ -195,14 +197,17 @@ test('the window\'s keys pause and seek the page to the frames the native progra
     let before = await page.evaluate('orvPage.pictureSeconds');
     for (const { key, code, keyCode, moves } of keys) {
         await pressKey(page, key, code, keyCode);
+        await page.waitFor('!orvPage.seeking', 10000);
         const seconds = await page.evaluate('orvPage.pictureSeconds');
         assert.ok(moves(seconds, before), `${code}: from ${before} s to ${seconds} s`);
         stops.push({ code, seconds, rgb: await canvasRgb(page) });
         before = seconds;
     }
     t.diagnostic(stops.map((stop) => `${stop.code} ${stop.seconds} s`).join(', '));
-    assert.equal(await page.evaluate('document.getElementById("time").textContent'),
-                 `0:${before.toFixed(1).padStart(4, '0')}`);
+    // The bar's text is the window's, tenths cut, not rounded.
+    const tenths = Math.floor(before * 10 + 1e-6);
+    assert.match(await page.evaluate('document.getElementById("time").textContent'),
+                 new RegExp(`^00:${String(Math.floor(tenths / 10)).padStart(2, '0')}\\.${tenths % 10} / `));
 
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'orv-web-keys-'));
     t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
@@ -221,4 +226,25 @@ test('the window\'s keys pause and seek the page to the frames the native progra
                                     `pixels differ, the first at ${JSON.stringify(diff.first)}`);
         assert.ok(new Set(stop.rgb).size > 16, `${stop.seconds} s: the picture is flat`);
     }
+});
+
+test('a far click in a fresh show replays in slices: pictures keep coming and Escape answers', async () => {
+    const page = await startWithClick(0, false);
+    await page.waitFor('orvPage.firstFrameMs', 30000);
+    // A click at 95% of the progress line, far past anything seen.
+    await page.evaluate(`(() => {
+        const line = document.getElementById('progress').getBoundingClientRect();
+        document.getElementById('progress').dispatchEvent(new MouseEvent('click', {
+            clientX: line.left + 0.95 * line.width, clientY: line.top + line.height / 2 }));
+    })()`);
+    assert.equal(await page.evaluate('orvPage.seeking'), true);
+    const [pictures, seconds] = await page.evaluate('[orvPage.pictures, orvPage.pictureSeconds]');
+    // The replay has moved the picture and the bar on several times while it still runs.
+    await page.waitFor(`orvPage.pictures >= ${pictures + 5} && ` +
+                       `orvPage.pictureSeconds > ${seconds + 5}`, 30000, 20);
+    assert.equal(await page.evaluate('orvPage.seeking'), true, 'the replay is still running');
+    await page.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'Escape', code: 'Escape',
+                                                windowsVirtualKeyCode: 27 });
+    await page.waitFor('orvPage.ended', 10000);
+    assert.ok(await page.evaluate('orvPage.pictureSeconds') < 200, 'it ended before the target');
 });
