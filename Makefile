@@ -88,9 +88,13 @@ sanitize: deps
 # One table of figures, each a ratio to a yardstick measured beside it in the same run, BENCH_RUNS
 # runs each, over the whole show or its first BENCH_SHOW_SECONDS. The Google Benchmark programs
 # behind some of the figures are $(BUILD)/bench/bench_*.
+# The viewer's figures stand beside those of BENCH_BASELINE (the native build of an earlier version,
+# a build of main) and BENCH_BASELINE_WEB (its page) where they are given.
 BENCH_RUNS ?= 3
-bench: build
-	@$(BUILD)/bench/table/orv-bench-table $(BUILD) $(BENCH_RUNS) $(BENCH_SHOW_SECONDS)
+bench: build web
+	@BENCH_WEB=$(abspath $(WEB_OUT)) BENCH_BASELINE=$(BENCH_BASELINE) \
+		BENCH_BASELINE_WEB=$(BENCH_BASELINE_WEB) \
+		$(BUILD)/bench/table/orv-bench-table $(BUILD) $(BENCH_RUNS) $(BENCH_SHOW_SECONDS)
 
 # Builds the fuzz targets with clang and runs each for FUZZ_SECONDS on its seed corpus.
 FUZZ_SECONDS ?= 60

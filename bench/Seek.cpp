@@ -60,7 +60,7 @@ void SeekBetween(benchmark::State& state, uint32_t keepEvery, double from, doubl
         w.seeker->SeekToTick(tick(to));
     }
     // What the moments of the whole show take, and how many there are.
-    state.counters["moment_MB"] = static_cast<double>(w.seeker->MomentBytes()) / (1 << 20);
+    state.counters["moment_MB"] = static_cast<double>(w.seeker->MomentBytes()) / 1e6;
     state.counters["moments"] = static_cast<double>(w.seeker->Kept());
 }
 

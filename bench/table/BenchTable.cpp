@@ -4,6 +4,10 @@
 // each pixel effect against a copy of the same bytes. Every figure is the median of its runs, with
 // the lowest and highest ratio beside it.
 //
+// The viewer's figures (the window's memory over a watched show, the moments', seeks in the window
+// and the page, the page's heap) stand beside a baseline's: BENCH_BASELINE names the native build
+// of an earlier version and BENCH_BASELINE_WEB its page; BENCH_WEB is this version's page.
+//
 // Usage: orv-bench-table BUILD_DIR [RUNS [SHOW_SECONDS]]; without SHOW_SECONDS the whole show.
 #include <fcntl.h>
 #include <signal.h>
@@ -15,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -55,7 +60,8 @@ pid_t Start(const std::vector<std::string>& args, const std::string& output,
     _exit(127);
 }
 
-Usage Run(const std::vector<std::string>& args, const std::string& output = "/dev/null") {
+Usage Run(const std::vector<std::string>& args, const std::string& output = "/dev/null",
+          bool reportFailure = true) {
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = Start(args, output);
     int status = 0;
@@ -66,7 +72,7 @@ Usage Run(const std::vector<std::string>& args, const std::string& output = "/de
     u.cpu = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
     u.peakMb = static_cast<double>(usage.ru_maxrss) / 1024;
     u.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (!u.ok) {
+    if (!u.ok && reportFailure) {
         std::string command;
         for (const auto& a : args) command += a + " ";
         std::fprintf(stderr, "bench: failed: %s\n", command.c_str());
@@ -316,9 +322,196 @@ class Bench {
         }
     }
 
+    // The viewer's figures, each beside the baseline's (BENCH_BASELINE, a native build of an
+    // earlier version, and BENCH_BASELINE_WEB, its page) where one is given, else beside its
+    // goal: the window's peak memory over a watched show, the moments' memory, seeks in the
+    // window and in the page, and the page's heap.
+    void Viewer(const std::string& baseline, const std::string& webDir,
+                const std::string& baselineWeb) {
+        WatchedWindow(baseline);
+        SeekFigures(baseline);
+        PageFigures(webDir, baselineWeb);
+    }
+
     void PrintTable() const { Print(rows_); }
 
   private:
+    // A row of ours beside the baseline's figure, or beside `goal` without one; lower is better.
+    void Beside(const std::string& figure, const std::vector<double>& ours,
+                const std::vector<double>& theirs, double goal, const char* unit,
+                const std::string& meaning) {
+        Row row{figure, "", "", {}, meaning};
+        if (!ours.empty()) row.ours = Format("%.1f ", Median(ours)) + unit;
+        const bool beside = !theirs.empty();
+        if (beside)
+            row.yardstick = "before " + Format("%.1f ", Median(theirs)) + unit;
+        else
+            row.yardstick = "goal " + Format("%.1f ", goal) + unit;
+        for (size_t i = 0; i < ours.size(); ++i)
+            row.ratios.push_back(ours[i] /
+                                 (beside ? theirs[std::min(i, theirs.size() - 1)] : goal));
+        rows_.push_back(row);
+    }
+
+    // The window shows the whole show at four times its speed (two presses of ']' on a virtual
+    // X server): its peak resident memory.
+    std::vector<double> WindowPeakMb(const std::string& program) {
+        std::vector<double> peaks;
+        const std::string display = ":" + std::to_string(80 + getpid() % 100);
+        const pid_t server = Start(
+            {"Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, "/dev/null");
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        const std::string env = "DISPLAY=" + display;
+        for (int i = 0; i < runs_; ++i) {
+            const pid_t orv = Start({program, "--sound", "none"}, "/dev/null", {env});
+            // The window has the keyboard once focused (there is no window manager).
+            const std::string press = "w=$(xdotool search --name '^orv$' | head -1) && "
+                                      "xdotool windowfocus \"$w\" && xdotool key bracketright";
+            for (int pressed = 0, tries = 0; pressed < 2 && tries < 50; ++tries) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                if (Run({"env", env, "sh", "-c", press}, "/dev/null", false).ok) ++pressed;
+            }
+            int status = 0;
+            rusage usage{};
+            wait4(orv, &status, 0, &usage);
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) break;
+            peaks.push_back(static_cast<double>(usage.ru_maxrss) / 1024);
+        }
+        kill(server, SIGTERM);
+        waitpid(server, nullptr, 0);
+        return peaks;
+    }
+
+    void WatchedWindow(const std::string& baseline) {
+        const std::vector<double> ours = WindowPeakMb(orv_);
+        const std::vector<double> theirs =
+            baseline.empty() ? std::vector<double>{} : WindowPeakMb(baseline + "/orv");
+        Beside("window peak memory, watched show", ours, theirs, 128, "MB",
+               "x before (goal 128 MB), at 4x speed");
+    }
+
+    // bench_Seek's CSV: each benchmark's real time in milliseconds and its counters.
+    struct SeekRun {
+        std::map<std::string, double> milliseconds;
+        double momentMb = 0;
+        double peakMb = 0;
+    };
+    SeekRun SeekBench(const std::string& program) {
+        const std::string csv = (temp_ / "seek.csv").string();
+        const Usage u =
+            Run({program, "--benchmark_format=csv", "--benchmark_filter=every_2s"}, csv);
+        SeekRun run;
+        if (!u.ok) return run;
+        run.peakMb = u.peakMb;
+        std::ifstream file(csv);
+        std::string line, header;
+        std::vector<std::string> columns;
+        while (std::getline(file, line)) {
+            if (line.rfind("name,", 0) == 0) {
+                std::istringstream names(line);
+                for (std::string c; std::getline(names, c, ',');)
+                    columns.push_back(c.size() > 1 && c.front() == '"' ? c.substr(1, c.size() - 2)
+                                                                       : c);
+                continue;
+            }
+            if (line.empty() || line[0] != '"') continue;
+            const size_t nameEnd = line.find('"', 1);
+            const std::string name = line.substr(1, nameEnd - 1);
+            std::istringstream fields(line.substr(nameEnd + 2));
+            std::vector<std::string> values{name};
+            for (std::string v; std::getline(fields, v, ',');) values.push_back(v);
+            for (size_t c = 0; c < columns.size() && c < values.size(); ++c) {
+                if (columns[c] == "real_time" && !values[c].empty())
+                    run.milliseconds[name.substr(0, name.find("/every_2s"))] = std::stod(values[c]);
+                if (columns[c] == "moment_MB" && !values[c].empty())
+                    run.momentMb = std::stod(values[c]);
+            }
+        }
+        return run;
+    }
+
+    void SeekFigures(const std::string& baseline) {
+        std::vector<SeekRun> ours, theirs;
+        for (int i = 0; i < runs_; ++i) {
+            ours.push_back(SeekBench(build_ + "/bench/bench_Seek"));
+            if (!baseline.empty()) theirs.push_back(SeekBench(baseline + "/bench/bench_Seek"));
+        }
+        const auto pick = [](const std::vector<SeekRun>& runs, auto value) {
+            std::vector<double> v;
+            for (const SeekRun& run : runs)
+                if (const double x = value(run); x > 0) v.push_back(x);
+            return v;
+        };
+        Beside("moments of the whole show", pick(ours, [](const SeekRun& r) { return r.momentMb; }),
+               {}, 32, "MB", "of the goal, cursor included");
+        Beside("  seek program's peak memory",
+               pick(ours, [](const SeekRun& r) { return r.peakMb; }),
+               pick(theirs, [](const SeekRun& r) { return r.peakMb; }), 48, "MB",
+               "x before: the show and its moments");
+        const std::pair<const char*, const char*> seeks[] = {
+            {"window seek, seen near (-10 s)", "SeekBetween/back_10s"},
+            {"window seek, seen far", "SeekBetween/back_far"},
+            {"window seek, segment start", "SeekBetween/segment_start"},
+            {"window seek, unseen far (200 s)", "SeekUnseen/start_to_200s"}};
+        for (const auto& [figure, name] : seeks) {
+            const auto time = [name](const SeekRun& r) {
+                const auto at = r.milliseconds.find(name);
+                return at == r.milliseconds.end() ? 0.0 : at->second;
+            };
+            const bool unseen = std::string(name).rfind("SeekUnseen", 0) == 0;
+            Beside(figure, pick(ours, time), pick(theirs, time), unseen ? 10000 : 100, "ms",
+                   unseen ? "x before, else of the goal; in slices" : "x before, else of the goal");
+        }
+    }
+
+    // bench/web/seek.js on the page and the baseline's: one JSON object a page, a run each.
+    void PageFigures(const std::string& webDir, const std::string& baselineWeb) {
+        if (webDir.empty() || !fs::exists(webDir + "/orv.js")) return;
+        const fs::path script = fs::path(ORV_SOURCE_DIR) / "bench/web/seek.js";
+        std::vector<std::map<std::string, double>> ours, theirs;
+        for (int i = 0; i < runs_; ++i) {
+            const std::string out = (temp_ / "page.json").string();
+            std::vector<std::string> args{"node", script.string(), webDir};
+            if (!baselineWeb.empty()) args.push_back(baselineWeb);
+            args.push_back("1");
+            if (!Run(args, out).ok) return;
+            std::ifstream file(out);
+            std::string line;
+            for (int page = 0; std::getline(file, line); ++page) {
+                std::map<std::string, double> figures;
+                for (const char* key : {"unseenFarMs", "seenNearMs", "seenFarMs", "segmentStartMs",
+                                        "heapEndMb", "momentMb"}) {
+                    const size_t at = line.find(std::string("\"") + key + "\":");
+                    if (at == std::string::npos) continue;
+                    const std::string value = line.substr(at + std::strlen(key) + 3);
+                    if (value.rfind("null", 0) != 0) figures[key] = std::stod(value);
+                }
+                (page == 0 ? ours : theirs).push_back(figures);
+            }
+        }
+        const auto pick = [](const std::vector<std::map<std::string, double>>& runs,
+                             const char* key) {
+            std::vector<double> v;
+            for (const auto& run : runs)
+                if (run.count(key)) v.push_back(run.at(key));
+            return v;
+        };
+        const std::pair<const char*, const char*> seeks[] = {
+            {"page seek, seen near (-10 s)", "seenNearMs"},
+            {"page seek, seen far", "seenFarMs"},
+            {"page seek, segment start", "segmentStartMs"},
+            {"page seek, unseen far (200 s)", "unseenFarMs"}};
+        for (const auto& [figure, key] : seeks) {
+            const bool unseen = std::string(key) == "unseenFarMs";
+            Beside(figure, pick(ours, key), pick(theirs, key), unseen ? 10000 : 100, "ms",
+                   unseen ? "x before, else of the goal; in slices" : "x before, else of the goal");
+        }
+        Beside("page moments of the whole show", pick(ours, "momentMb"), {}, 32, "MB",
+               "of the goal, cursor included");
+        Beside("page heap, whole show watched", pick(ours, "heapEndMb"), pick(theirs, "heapEndMb"),
+               134.2, "MB", "x before, else of the initial heap");
+    }
+
     std::string build_, orv_;
     int runs_;
     std::string showSeconds_;
@@ -334,11 +527,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     Bench bench(argv[1], argc > 2 ? std::max(1, std::atoi(argv[2])) : 3, argc > 3 ? argv[3] : "");
+    const auto env = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value ? value : "");
+    };
     bench.StartUp();
     bench.RenderModule();
     bench.Show();
     bench.Window();
     bench.Effects();
+    bench.Viewer(env("BENCH_BASELINE"), env("BENCH_WEB"), env("BENCH_BASELINE_WEB"));
     bench.PrintTable();
     return 0;
 }

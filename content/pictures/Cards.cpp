@@ -58,41 +58,15 @@ double Border(Point p) {
     return 0.0;
 }
 
-// Strokes of the letters O, R and V in a box of the given size.
-double LetterDistance(char letter, Point p, Point origin, double w, double h) {
-    auto at = [&](double fx, double fy) { return Point{origin.x + fx * w, origin.y + fy * h}; };
-    switch (letter) {
-    case 'O':
-        return std::abs(EllipseDistance(p, at(0.5, 0.5), w * 0.5, h * 0.5, 0.0));
-    case 'R': {
-        const Point bowl[] = {at(0, 0),     at(0.62, 0),   at(0.9, 0.1), at(0.95, 0.25),
-                              at(0.9, 0.4), at(0.62, 0.5), at(0, 0.5)};
-        double d = SegmentDistance(p, at(0, 0), at(0, 1));
-        for (size_t i = 0; i + 1 < std::size(bowl); ++i) {
-            const double s = SegmentDistance(p, bowl[i], bowl[i + 1]);
-            d = s < d ? s : d;
-        }
-        const double leg = SegmentDistance(p, at(0.45, 0.5), at(1.0, 1.0));
-        return leg < d ? leg : d;
-    }
-    default: { // 'V'
-        const double a = SegmentDistance(p, at(0, 0), at(0.5, 1));
-        const double b = SegmentDistance(p, at(0.5, 1), at(1, 0));
-        return a < b ? a : b;
-    }
-    }
-}
-
-double Title(Point p) {
-    constexpr double Top = 170.0, Height = 36.0, Width = 24.0, Gap = 8.0;
-    const char letters[] = {'O', 'R', 'V'};
-    for (int i = 0; i < 3; ++i) {
-        const Point origin = {Centre.x - 1.5 * Width - Gap + i * (Width + Gap), Top};
-        // Strokes a little thicker across than down, because texels are 3.2 times as tall as wide.
-        const Point stretched = {p.x, origin.y + (p.y - origin.y) * 0.8};
-        if (LetterDistance(letters[i], stretched, origin, Width, Height * 0.8) < 3.2)
-            return 1.0 - 0.3 * (p.y - Top) / Height;
-    }
+// A card shows its texels on both faces, the back mirrored, so nothing on a card may have a
+// reading direction: the sun card carries the sun's symbol, a ring round a dot, under its disc
+// where a title would stand.
+double Emblem(Point p) {
+    const Point centre = {Centre.x, 190.0};
+    // Texels are 3.2 times as tall as wide: the ring is measured squeezed to look round.
+    const double r = Length(p.x - centre.x, (p.y - centre.y) * 0.55);
+    if (r < 4.0) return 1.0;
+    if (r > 9.0 && r < 13.0) return 0.85;
     return 0.0;
 }
 
@@ -122,7 +96,7 @@ std::vector<uint8_t> DrawSunCard() {
             else if (r < 30.0 + 10.0 * wave * wave)
                 disc = 0.5;
         }
-        return FirstInk({Border(p), Title(p), disc});
+        return FirstInk({Border(p), Emblem(p), disc});
     });
 }
 

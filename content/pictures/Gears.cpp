@@ -30,14 +30,25 @@ constexpr std::array<Gear, 6> Gears = {{
     {232, 178, 20, 10, 0, 0.4},
 }};
 
-// Value levels of the parts (the map keeps below 64 so that a quarter of it is a dim grey).
-constexpr double ToothLevel = 20.0;
-constexpr double RimLevel = 30.0;
-constexpr double SpokeLevel = 42.0;
-constexpr double HubLevel = 58.0;
+// The map is added as it is into the overlay over the star chart, where a value v settles at
+// about six times v under the trails (11 and more burn to the sepia ramp's white), and at a
+// quarter of its value onto the frame in the last warp, where v settles at about 1.5 v. The
+// bodies are therefore low (brass-brown in the overlay, unseen on the frame) and each gear
+// carries a bright bevel round its rim, lighter spokes and a bright hub: cream rings and hubs on
+// brown gears in the one, grey outlines and white hubs in the other; the hubs and spokes outlast
+// the rising threshold of the thinning warp. Every part changes over several texels, since the last
+// warp zooms a texel up to a dozen pixels wide.
+constexpr double BodyLevel = 6.0;
+constexpr double BevelLevel = 30.0;
+constexpr double HubLevel = 52.0;
+constexpr double SpokeLevel = 30.0;
 
-// The gear's value at a point, 0 where it is absent. Each part rises a little towards the
-// centre, so that the eroding edge moves smoothly instead of jumping.
+// A soft ridge of the given height and half-width at distance d from its crest.
+double Ridge(double d, double height, double width) {
+    return height * Exp(-(d * d) / (width * width));
+}
+
+// The gear's value at a point, 0 where it is absent.
 double GearValue(const Gear& gear, double x, double y) {
     const double dx = WrapDelta(gear.x, x, MapSize);
     const double dy = WrapDelta(gear.y, y, MapSize);
@@ -46,23 +57,51 @@ double GearValue(const Gear& gear, double x, double y) {
     const double toothPhase = CycleDistance(theta / TwoPi * gear.teeth);
     const double toothTop = gear.radius + 8.0 * Smoothstep(0.3, 0.2, toothPhase);
     if (r > toothTop) return 0.0;
-    if (r > gear.radius) return ToothLevel + 4.0 * (toothTop - r) / 7.0;
-    const double rimInner = gear.radius * 0.78;
-    if (r > rimInner) return RimLevel + 6.0 * (gear.radius - r) / (gear.radius - rimInner);
-    const double hubOuter = gear.radius * 0.28;
+    const double bevel = Ridge(r - (gear.radius - 3.0), BevelLevel - BodyLevel, 2.5);
+    if (r > gear.radius * 0.74) return BodyLevel + bevel;
+    const double hubOuter = gear.radius * 0.3;
     if (r < gear.radius * 0.09) return 0.0; // the axle hole
-    if (r < hubOuter) return HubLevel + 5.0 * (hubOuter - r) / hubOuter;
-    if (gear.spokes == 0) return SpokeLevel - 4.0;
+    if (r < hubOuter)
+        return BodyLevel + (HubLevel - BodyLevel) * Smoothstep(hubOuter, hubOuter - 4.0, r);
+    const double innerRim = Ridge(r - gear.radius * 0.74, 3.0, 2.0);
+    if (gear.spokes == 0) return BodyLevel + innerRim;
     const double spokeWidth = 5.0 / r; // radians for a spoke about 10 texels wide
     const double spoke = CycleDistance(theta / TwoPi * gear.spokes) * TwoPi / gear.spokes;
-    if (spoke > spokeWidth) return 0.0;
-    return SpokeLevel + 10.0 * (rimInner - r) / (rimInner - hubOuter);
+    if (spoke > spokeWidth) return innerRim > 1.0 ? innerRim : 0.0;
+    return SpokeLevel + innerRim;
+}
+
+// A separable Gaussian blur of a wrapping map, radius three sigma.
+std::vector<double> Blur(const std::vector<double>& map, double sigma) {
+    const int reach = static_cast<int>(3.0 * sigma);
+    std::vector<double> kernel;
+    double total = 0.0;
+    for (int k = -reach; k <= reach; ++k) {
+        kernel.push_back(Exp(-(k * k) / (2.0 * sigma * sigma)));
+        total += kernel.back();
+    }
+    for (double& w : kernel) w /= total;
+    auto pass = [&](const std::vector<double>& in, int dx, int dy) {
+        std::vector<double> out(in.size(), 0.0);
+        for (int y = 0; y < MapSize; ++y)
+            for (int x = 0; x < MapSize; ++x) {
+                double sum = 0.0;
+                for (int k = -reach; k <= reach; ++k) {
+                    const int sx = (x + k * dx) & (MapSize - 1), sy = (y + k * dy) & (MapSize - 1);
+                    sum += kernel[static_cast<size_t>(k + reach)] *
+                           in[static_cast<size_t>(sy * MapSize + sx)];
+                }
+                out[static_cast<size_t>(y * MapSize + x)] = sum;
+            }
+        return out;
+    };
+    return pass(pass(map, 1, 0), 0, 1);
 }
 
 } // namespace
 
 std::vector<uint8_t> DrawGearField() {
-    std::vector<uint8_t> map(MapSize * MapSize);
+    std::vector<double> field(MapSize * MapSize);
     // 4 x 4 samples a texel, so that teeth and spokes have smooth edges.
     constexpr int Samples = 4;
     for (int y = 0; y < MapSize; ++y) {
@@ -79,10 +118,14 @@ std::vector<uint8_t> DrawGearField() {
                     sum += value;
                 }
             }
-            map[static_cast<size_t>(y * MapSize + x)] =
-                static_cast<uint8_t>(Floor(sum / (Samples * Samples) + 0.5));
+            field[static_cast<size_t>(y * MapSize + x)] = sum / (Samples * Samples);
         }
     }
+    // The last warp zooms a texel to a dozen pixels: every edge is spread over several texels,
+    // so that neighbouring blocks differ by a level or so instead of showing as tiles.
+    const std::vector<double> soft = Blur(field, 1.2);
+    std::vector<uint8_t> map(MapSize * MapSize);
+    for (size_t i = 0; i < map.size(); ++i) map[i] = static_cast<uint8_t>(Floor(soft[i] + 0.5));
     return map;
 }
 

@@ -6,8 +6,10 @@ namespace pictures {
 
 namespace {
 
-// How far the normal reaches into the map: a normal lying flat reads 110 texels from the centre.
-constexpr double Reach = 110.0;
+// How far the normal reaches into the map: a normal lying flat reads 80 texels from the centre.
+// A steep dome or bezel then sweeps the map at a few texels a pixel, not at so many that the
+// map's shapes break into hatching and dots.
+constexpr double Reach = 80.0;
 // The bump light adds light + relief - bias where that sum is 0-127 and nothing where it reads
 // as negative, and the scenes sweep the bias from 4 to 67 and back every few seconds. A relief
 // of 4..67 lights while the bias is below it; one of -124..-61 (132..195 as a byte) wraps past
@@ -15,17 +17,11 @@ constexpr double Reach = 110.0;
 // line runs from -124 in its groove to 67 on its crest: the light sits on the crests while the
 // bias is low and slides down into the grooves as it rises, so about the same share of the
 // surface is lit at every bias and the engraving always shows. The middle of the range, -60..3,
-// never lights, which keeps the lines apart.
+// never lights, which keeps the lines apart. The engraving goes into the relief unsharpened: its
+// crests are round, so the lit band at a crest is several rows wide and has soft edges, where a
+// sharpened line would be a one-row step that the frame's rows break into dashes.
 constexpr double Groove = -124.0;
 constexpr double Crest = 67.0;
-
-// Engraving 0..1 with its crests and grooves pinched: a line spends most of its width near the
-// middle, so that the lit share is about a quarter and the surface reads as bright lines on metal
-// rather than as white stripes.
-double Pinched(double engraving) {
-    const double s = 2.0 * engraving - 1.0;
-    return 0.5 + 0.5 * s * s * s;
-}
 
 uint8_t Coordinate(double value) {
     return static_cast<uint8_t>(static_cast<int>(Floor(value + 0.5)) & 0xff);
@@ -49,7 +45,7 @@ std::vector<uint8_t> DrawLightCoords(const Image<SurfaceSample>& surface) {
             const SurfaceSample& s = surface.At(x, y);
             const double u = 128.0 + Reach * s.nx;
             const double v = 128.0 + Reach * s.ny;
-            const double relief = Groove + (Crest - Groove) * Pinched(s.engraving);
+            const double relief = Groove + (Crest - Groove) * s.engraving;
             const double half = Floor(relief / 2.0 + 0.5);
             const size_t i = Reversed(x, y);
             p0[i] = Coordinate(u);

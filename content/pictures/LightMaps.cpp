@@ -5,6 +5,8 @@
 #include "content/pictures/Noise.h"
 #include "content/pictures/Shapes.h"
 
+#include <algorithm>
+
 namespace pictures {
 
 namespace {
@@ -72,7 +74,9 @@ std::vector<Glow> Cluster(double cx, double cy, double spread, int count, Colour
 
 // Cloud density 0..1 that tiles, pushed apart into clear lanes and dense billows.
 double Cloud(double x, double y, int cells, uint32_t seed, double low = 0.35, double high = 0.75) {
-    const double n = TileFractal(x * cells / MapSize, y * cells / MapSize, cells, 4, seed);
+    // Three octaves: the finest detail is then a few texels across, which a warp or a light can
+    // squeeze into one pixel without breaking it into dots.
+    const double n = TileFractal(x * cells / MapSize, y * cells / MapSize, cells, 3, seed);
     return Smoothstep(low, high, n);
 }
 
@@ -125,14 +129,20 @@ class Terraces {
 // entry nearest its own colour.
 // Scenes add two lights at once, and a light settles at about six times what it adds a frame,
 // so `strength` keeps the sum of two below the whitened levels, where it would turn mint.
-Mastered Finish(ColourImage image, Presentation presentation, double strength) {
+Mastered Finish(ColourImage image, Presentation presentation, double strength, int colours = 256) {
     const double peak = presentation == Presentation::Light3 ? 0.72 : 1.05;
     const Terraces terrace(presentation);
     for (Colour& c : image.pixels) {
         c = c * strength;
         c = {terrace(Knee(c.r, peak)), terrace(Knee(c.g, peak)), terrace(Knee(c.b, peak))};
     }
-    return Master(image, {presentation, 256, 0.0});
+    Mastered mastered = Master(image, {presentation, colours, 0.0});
+    // Levels 1 and 2 settle at 1 and 2 under the decay, which no one sees, but added to the
+    // other light of a frame they lift it: a colour with no channel above them is black.
+    const int shift = presentation == Presentation::Light3 ? 3 : 2;
+    for (auto& entry : mastered.picture.palette)
+        if (std::max({entry[0], entry[1], entry[2]}) >> shift < 3) entry = {0, 0, 0};
+    return mastered;
 }
 
 } // namespace
@@ -147,103 +157,128 @@ Mastered DrawSunlightMap() {
         {196, 170, 12, {1.00, 0.55, 0.15}},
         {196, 170, 4, {0.80, 0.70, 0.40}},
     };
-    std::vector<Glow> sparks = Stars(40, 1.6, {1.0, 0.85, 0.5}, 10);
-    for (const Glow& g : Cluster(170, 50, 30, 30, {1.0, 0.75, 0.35}, 11)) sparks.push_back(g);
-    for (const Glow& g : Cluster(40, 200, 26, 24, {0.95, 0.6, 0.3}, 12)) sparks.push_back(g);
+    std::vector<Glow> sparks = Stars(24, 2.6, {1.0, 0.85, 0.5}, 10);
+    for (const Glow& g : Cluster(170, 50, 30, 14, {1.0, 0.75, 0.35}, 11)) sparks.push_back(g);
+    for (const Glow& g : Cluster(40, 200, 26, 12, {0.95, 0.6, 0.3}, 12)) sparks.push_back(g);
     ColourImage image(MapSize, MapSize);
     image.Fill([&](int x, int y) {
         const Offset big = From(70, 76, x, y);
         const Offset small = From(196, 170, x, y);
         const double rays = Rays(big, 12, 110.0, 0.0) + 0.7 * Rays(small, 8, 70.0, 0.25);
-        const double haze = Cloud(x, y, 4, 101, 0.36, 0.8);
-        const double veil = Cloud(x, y, 8, 102, 0.45, 0.8);
-        const Colour amber = Colour{0.50, 0.17, 0.0} * haze;
+        const double haze = Cloud(x, y, 4, 101, 0.42, 0.82);
+        const double veil = Cloud(x, y, 8, 102, 0.5, 0.85);
+        const Colour amber = Colour{0.50, 0.17, 0.0} * (0.4 + 0.6 * haze);
         const Colour rose = Colour{0.30, 0.04, 0.12} * veil * haze;
         const Colour gold = Colour{0.90, 0.55, 0.08} * rays;
-        return amber + rose + gold + Glows(suns, x, y) + Glows(sparks, x, y);
+        // The burn-out moves this light one texel right and one up per half tick, so a pixel
+        // meets the map along one line x + y = c. The light lies in four broad bands along
+        // those lines: a pixel on a band burns white in a second or two, one between them only
+        // from the seed below, so the screen keeps its shapes until the last chord.
+        const double across = 0.5 + 0.5 * Cos(TwoPi * 4.0 * (x + y) / MapSize);
+        const double band = Smoothstep(0.2, 0.5, across);
+        return (amber + rose + gold + Glows(suns, x, y) + Glows(sparks, x, y)) * band;
     });
-    return Finish(image, Presentation::Light2, 1.0);
+    Mastered mastered = Finish(image, Presentation::Light2, 1.0, 255);
+    // The burn-out, which adds this map frame after frame without decay, builds from its
+    // visible light and from a seed: pixels between the bands would otherwise meet no light at
+    // all and stay dark in the white. A level of 1 in every channel, which the decay swallows
+    // whole, on five columns in 32 of either parity: a pixel walks two columns a tick and meets
+    // them evenly, five ticks in 32 whatever its line, which lifts every such pixel to white over
+    // the burn-out's six seconds, together and without grain.
+    constexpr uint8_t Seed = 255;
+    mastered.picture.palette[Seed] = {4, 4, 4};
+    for (int y = 0; y < MapSize; ++y)
+        for (int x = 0; x < MapSize; ++x) {
+            uint8_t& index = mastered.picture.pixels[static_cast<size_t>(y * MapSize + x)];
+            const auto& entry = mastered.picture.palette[index];
+            // Column pairs 12 or 13 texels apart: five pairs to the 64 columns.
+            const int column = (x % 64) / 2;
+            const bool seeded =
+                column == 0 || column == 6 || column == 13 || column == 19 || column == 25;
+            if (entry[0] == 0 && entry[1] == 0 && entry[2] == 0 && seeded) index = Seed;
+        }
+    return mastered;
 }
 
 Mastered DrawNebulaMap() {
-    std::vector<Glow> stars = Stars(50, 1.4, {0.85, 0.85, 1.0}, 13);
-    for (const Glow& g : Cluster(92, 110, 34, 40, {1.0, 0.6, 0.9}, 131)) stars.push_back(g);
-    for (const Glow& g : Cluster(210, 214, 22, 24, {0.6, 0.8, 1.0}, 132)) stars.push_back(g);
+    // Violet clouds torn by black lanes, a rose spiral and a small teal galaxy. Stars are a few
+    // texels wide: a warp or a light can stretch a texel over several pixels or squeeze several
+    // texels into one, and a one-texel star would flicker as dots.
+    std::vector<Glow> stars = Stars(26, 2.6, {0.85, 0.85, 1.0}, 13);
+    for (const Glow& g : Cluster(92, 110, 30, 16, {1.0, 0.6, 0.9}, 131)) stars.push_back(g);
+    for (const Glow& g : Cluster(210, 214, 20, 10, {0.6, 0.8, 1.0}, 132)) stars.push_back(g);
     const std::vector<Glow> cores = {
-        {92, 110, 12, {0.70, 0.40, 0.60}},
-        {220, 40, 16, {0.20, 0.35, 0.70}},
+        {92, 110, 14, {0.80, 0.40, 0.70}},
+        {220, 40, 16, {0.20, 0.40, 0.80}},
     };
     ColourImage image(MapSize, MapSize);
     image.Fill([&](int x, int y) {
         const double arms = Spiral(From(92, 110, x, y), 120.0, 2, 2.2, 0.0);
         const double small = Spiral(From(220, 40, x, y), 70.0, 3, 1.8, 0.3);
-        const double violet = Cloud(x, y, 4, 133);
-        const double blue = Cloud(x, y, 8, 134, 0.4, 0.8);
-        const double dust = Cloud(x, y, 16, 135, 0.5, 0.85);
-        // A violet sea that covers most of the map, blue lanes, rose arms and a teal galaxy.
-        const Colour sea = Colour{0.20, 0.06, 0.34} * (0.35 + 0.65 * violet);
-        const Colour lanes = Colour{0.03, 0.10, 0.36} * blue;
-        const Colour armLight = Colour{0.65, 0.25, 0.50} * arms * (0.6 + 0.4 * dust);
-        const Colour teal = Colour{0.08, 0.40, 0.50} * small;
-        return sea + lanes + armLight + teal + Glows(cores, x, y) + Glows(stars, x, y);
+        const double violet = Cloud(x, y, 4, 133, 0.48, 0.78);
+        const double dust = Cloud(x, y, 8, 135, 0.4, 0.8);
+        const Colour sea = Colour{0.34, 0.05, 0.56} * violet * (0.5 + 0.5 * dust);
+        const Colour armLight = Colour{0.85, 0.22, 0.62} * arms * (0.4 + 0.6 * dust);
+        const Colour teal = Colour{0.06, 0.50, 0.62} * small;
+        return sea + armLight + teal + Glows(cores, x, y) + Glows(stars, x, y);
     });
-    return Finish(image, Presentation::Light2, 0.6);
+    return Finish(image, Presentation::Light2, 0.95);
 }
 
-Mastered DrawAuroraMap() {
-    const std::vector<Glow> stars = Stars(40, 1.5, {0.8, 1.0, 0.95}, 15);
+Mastered DrawCopperMap() {
+    // Beaten copper: broad sheets of copper and rose light in slow folds, with dark seams
+    // between them and a few verdigris-teal patches; soft sparks.
+    const std::vector<Glow> sparks = Stars(24, 2.8, {1.0, 0.75, 0.45}, 15);
     ColourImage image(MapSize, MapSize);
     image.Fill([&](int x, int y) {
-        // Curtains: bands along x whose position sways with y; whole periods keep the tiling.
-        // Fine vertical rays run along each curtain, and its brightness folds with height.
         const double sway =
             22.0 * Sin(TwoPi * y / MapSize) + 9.0 * Sin(TwoPi * y / MapSize * 3.0 + 1.0);
         const double band = 0.5 + 0.5 * Sin(TwoPi * (x + sway) / MapSize * 3.0);
-        const double rays = 0.6 + 0.4 * Sin(TwoPi * (x + 0.5 * sway) / MapSize * 29.0);
-        const double folds =
-            0.6 + 0.4 * Sin(TwoPi * y / MapSize * 2.0 + 0.3 * Sin(TwoPi * x / MapSize));
-        const double curtain = band * band * rays * folds;
-        const double fringe = Pow(band, 6.0) * (0.5 + 0.5 * Sin(TwoPi * y / MapSize * 4.0));
-        const Colour green = Colour{0.08, 0.60, 0.26} * curtain;
-        const Colour violet = Colour{0.35, 0.04, 0.40} * fringe;
-        const Colour teal = Colour{0.02, 0.20, 0.34} * (0.3 + 0.7 * Cloud(x, y, 4, 152));
-        return green + violet + teal + Glows(stars, x, y);
+        const double folds = 0.5 + 0.5 * Sin(TwoPi * (y + 0.5 * sway) / MapSize * 5.0 +
+                                             0.8 * Sin(TwoPi * x / MapSize));
+        const double sheet = Smoothstep(0.35, 0.9, band) * (0.35 + 0.65 * folds);
+        const double patina = Cloud(x, y, 4, 152, 0.55, 0.85) * (1.0 - band);
+        const Colour copper = Colour{1.00, 0.42, 0.14} * sheet;
+        const Colour rose = Colour{0.55, 0.10, 0.16} * Pow(band, 8.0);
+        const Colour verdigris = Colour{0.04, 0.48, 0.40} * patina;
+        return copper + rose + verdigris + Glows(sparks, x, y);
     });
-    return Finish(image, Presentation::Light3, 0.6);
+    return Finish(image, Presentation::Light3, 0.7);
 }
 
 Mastered DrawEmberMap() {
-    // Glowing coals: wide red halos with amber cores over a smouldering bed, and sparks.
-    std::vector<Glow> embers = Stars(12, 22.0, {0.80, 0.22, 0.04}, 17);
+    // Glowing coals: wide red halos with amber cores over a bed that is black between them,
+    // and sparks.
+    std::vector<Glow> embers = Stars(12, 22.0, {0.95, 0.24, 0.03}, 17);
     for (const Glow& halo : std::vector<Glow>(embers))
-        embers.push_back({halo.x, halo.y, halo.radius * 0.3, Colour{0.9, 0.65, 0.25}});
-    std::vector<Glow> sparks = Stars(40, 1.8, {1.0, 0.8, 0.35}, 171);
-    for (const Glow& g : Cluster(128, 128, 40, 30, {1.0, 0.6, 0.2}, 173)) sparks.push_back(g);
+        embers.push_back({halo.x, halo.y, halo.radius * 0.3, Colour{1.0, 0.70, 0.25}});
+    std::vector<Glow> sparks = Stars(20, 2.6, {1.0, 0.8, 0.35}, 171);
+    for (const Glow& g : Cluster(128, 128, 40, 14, {1.0, 0.6, 0.2}, 173)) sparks.push_back(g);
     ColourImage image(MapSize, MapSize);
     image.Fill([&](int x, int y) {
-        const double bed = Cloud(x, y, 4, 172, 0.3, 0.75);
-        const double flicker = Cloud(x, y, 16, 174, 0.5, 0.9);
-        const Colour smoulder = Colour{0.40, 0.05, 0.0} * (0.3 + 0.7 * bed);
-        const Colour flames = Colour{0.50, 0.20, 0.0} * flicker * bed;
+        const double bed = Cloud(x, y, 4, 172, 0.55, 0.85);
+        const double flicker = Cloud(x, y, 8, 174, 0.5, 0.85);
+        const Colour smoulder = Colour{0.50, 0.06, 0.0} * bed;
+        const Colour flames = Colour{0.60, 0.24, 0.0} * flicker * bed;
         return smoulder + flames + Glows(embers, x, y) + Glows(sparks, x, y);
     });
-    return Finish(image, Presentation::Light3, 0.8);
+    return Finish(image, Presentation::Light3, 0.9);
 }
 
 Mastered DrawStarlightMap() {
-    std::vector<Glow> stars = Stars(90, 1.8, {0.85, 0.92, 1.0}, 18);
-    for (const Glow& g : Cluster(60, 190, 36, 50, {0.75, 0.9, 1.0}, 181)) stars.push_back(g);
-    for (const Glow& g : Cluster(180, 60, 28, 36, {1.0, 0.9, 0.75}, 182)) stars.push_back(g);
+    // A cold night: silver-blue mist in patches over black, a milky spiral and bright stars.
+    std::vector<Glow> stars = Stars(40, 2.6, {0.85, 0.92, 1.0}, 18);
+    for (const Glow& g : Cluster(60, 190, 36, 22, {0.75, 0.9, 1.0}, 181)) stars.push_back(g);
+    for (const Glow& g : Cluster(180, 60, 28, 16, {0.9, 0.95, 1.0}, 182)) stars.push_back(g);
     ColourImage image(MapSize, MapSize);
     image.Fill([&](int x, int y) {
         const double arms = Spiral(From(60, 190, x, y), 110.0, 2, 2.6, 0.15);
-        const double mist = Cloud(x, y, 8, 183);
-        const Colour sky = Colour{0.07, 0.15, 0.36} * (0.35 + 0.65 * mist);
-        const Colour milky = Colour{0.35, 0.45, 0.65} * arms;
-        const Colour warm = Colour{0.40, 0.25, 0.10} * GlowAt({180, 60, 30, {1, 1, 1}}, x, y).r;
-        return sky + milky + warm + Glows(stars, x, y);
+        const double mist = Cloud(x, y, 8, 183, 0.5, 0.85);
+        const Colour sky = Colour{0.10, 0.26, 0.62} * mist;
+        const Colour milky = Colour{0.45, 0.58, 0.85} * arms;
+        return sky + milky + Glows(stars, x, y);
     });
-    return Finish(image, Presentation::Light3, 0.85);
+    return Finish(image, Presentation::Light3, 0.9);
 }
 
 } // namespace pictures

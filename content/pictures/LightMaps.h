@@ -1,7 +1,8 @@
 // Resources 10, 13, 15, 17 and 18: the 256x256 coloured light maps. The show walks them with
 // wrap-around, so each tiles seamlessly, and adds them frame after frame onto a decaying picture.
-// Each covers most of its area with a dim field of colour, so that wherever the light falls the
-// surface shows, and carries brighter structure (arms, clusters, rays) that moves over it.
+// Each leaves about half of its area dark, so that light is shaped by black and the frame keeps
+// its contrast where two maps add, and carries brighter structure (arms, clusters, rays) that
+// moves over it; nothing in them is finer than a few texels.
 #pragma once
 
 #include "content/pictures/Master.h"
@@ -14,11 +15,11 @@ Mastered DrawSunlightMap();
 // 13: a violet nebula with a rose spiral galaxy, a teal one and star clusters; the turning warp of
 // the middle of the show.
 Mastered DrawNebulaMap();
-// 15: green aurora curtains with violet fringes over teal.
-Mastered DrawAuroraMap();
-// 17: red and amber embers over a smouldering bed.
+// 15: folded sheets of copper and rose light with verdigris patches, dark seams between.
+Mastered DrawCopperMap();
+// 17: red and amber embers, black between them.
 Mastered DrawEmberMap();
-// 18: blue-white starlight with a milky spiral and clusters; the bump light.
+// 18: silver-blue night mist in patches, a milky spiral and clusters; the bump light.
 Mastered DrawStarlightMap();
 
 } // namespace pictures

@@ -62,11 +62,11 @@ constexpr double LightX = -0.55, LightY = -0.55, LightZ = 0.63;
 Colour Study(Point p) {
     const double dx = (p.x - 160.0) / 200.0, dy = (p.y - 100.0) / 160.0;
     const double vignette = Saturate(1.0 - (dx * dx + dy * dy));
-    Colour wall = Colour{0.20, 0.11, 0.06} * (0.35 + 0.65 * vignette);
+    Colour wall = Colour{0.13, 0.07, 0.04} * (0.2 + 0.8 * vignette * vignette);
     if (p.y > 196.0) {
         // The table top, with a faint grain.
         const double grain = TileFractal(p.x * 0.02, p.y * 0.3, 64, 3, 111);
-        wall = Colour{0.32, 0.17, 0.08} * (0.6 + 0.4 * grain) * (0.5 + 0.5 * vignette);
+        wall = Colour{0.30, 0.16, 0.07} * (0.6 + 0.4 * grain) * (0.35 + 0.65 * vignette);
     }
     return wall;
 }
@@ -124,8 +124,8 @@ Colour Space(Point p) {
     const double nebula = Smoothstep(0.5, 0.9, TileFractal(p.x * 0.02, p.y * 0.02, 16, 5, 121));
     const double veil =
         Smoothstep(0.45, 0.8, TileFractal(p.x * 0.03 + 5.0, p.y * 0.03, 16, 4, 122));
-    Colour sky = Colour{0.02, 0.02, 0.07} + Colour{0.35, 0.10, 0.45} * nebula +
-                 Colour{0.05, 0.15, 0.35} * veil;
+    Colour sky = Colour{0.01, 0.01, 0.04} + Colour{0.35, 0.10, 0.45} * nebula +
+                 Colour{0.03, 0.10, 0.30} * veil * veil;
     const double sparkle =
         HashUnit(static_cast<uint32_t>(p.x * 1.5), static_cast<uint32_t>(p.y * 0.8), 123);
     if (sparkle > 0.996) sky = sky + Colour{0.9, 0.9, 1.0} * ((sparkle - 0.996) / 0.004);

@@ -49,7 +49,7 @@ std::vector<uint8_t> BuildResourceFile(std::vector<PictureReport>* reports) {
         picture(12, "heavens", DrawHeavensPicture()),
         picture(13, "nebula map", DrawNebulaMap()),
         DrawGearField(),
-        picture(15, "aurora map", DrawAuroraMap()),
+        picture(15, "copper map", DrawCopperMap()),
         picture(16, "star chart", DrawStarChart()),
         picture(17, "ember map", DrawEmberMap()),
         picture(18, "starlight map", DrawStarlightMap()),

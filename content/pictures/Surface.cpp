@@ -52,17 +52,20 @@ double Dome(double distance, double radius, double base) {
     return base + Sqrt(radius * radius - distance * distance);
 }
 
-// Engine-turned sunburst around the medallion: fine radial ridges under a slow swell, so that
-// light runs round the field in streaks. 160 ridges to the turn keep them more than four pixels
-// apart even at the rim, so that they do not beat against the frame's rows. Its engraving stays
-// near the middle, where the bump light never reaches: the field is left to the other lights, and
-// the lit lines belong to the medallion.
+// Engine-turned sunburst around the medallion: broad radial ridges under a slow swell, so that
+// light runs round the field in streaks. A ridge tilts the normal, and the normal picks the
+// light map's texel: steep or narrow ridges throw neighbouring pixels to distant texels, which
+// the screen shows as dots and checkers. 56 shallow ridges to the turn, whose slope shrinks
+// towards the middle where they crowd, keep neighbouring pixels a few texels apart. Its
+// engraving stays near the middle, where the bump light never reaches: the field is left to the
+// other lights, and the lit lines belong to the medallion.
 Relief Field(double x, double y) {
     const double dx = x - CentreX, dy = y - CentreY;
     const double r = Length(dx, dy);
-    const double ridge = Sin(Atan2(dy, dx) * 160.0);
+    const double ridge = Sin(Atan2(dy, dx) * 56.0);
     const double swell = Sin(r * 0.07);
-    return {0.5 * ridge + 3.0 * swell, 0.5 + 0.1 * ridge, DarkBrass * (0.55 + 0.1 * ridge)};
+    const double depth = 0.6 * Smoothstep(100.0, 170.0, r);
+    return {depth * ridge + 3.0 * swell, 0.5 + 0.1 * ridge, DarkBrass * (0.55 + 0.1 * ridge)};
 }
 
 // The toothed ring around the plate, turned in fine concentric grooves.
@@ -73,7 +76,7 @@ Relief GearRing(double r, double theta) {
     const double outer = 110.0 + 7.0 * tooth;
     if (r > outer) return {};
     const double bevel = Smoothstep(outer, outer - 2.5, r);
-    return {5.0 + 3.0 * bevel, 0.5 + 0.5 * Sin(r * 1.3), DarkBrass};
+    return {5.0 + 3.0 * bevel, 0.5 + 0.5 * Sin(r * 0.4), DarkBrass};
 }
 
 // Rounded rim that frames the plate; its engraving follows the rounding, crest in the middle.
@@ -93,16 +96,17 @@ double PlateHeight(double r) {
 // The plate: engraved with a wavy guilloche, a zodiac band and the orbit grooves.
 Relief Plate(double r, double theta) {
     if (r > PlateRadius) return {};
-    // Guilloche waves about 11 pixels apart: finer ones alias into moire on the frame.
-    double engraving = 0.5 + 0.5 * Sin(r * 0.55 + 1.6 * Sin(theta * 9.0));
+    // Guilloche waves about 19 pixels apart (ten frame rows): finer ones break into stepped
+    // dashes on the frame's 133 rows.
+    double engraving = 0.5 + 0.5 * Sin(r * 0.33 + 1.6 * Sin(theta * 9.0));
     if (r > 88.0 && r < 98.0) {
         // The zodiac band: twelve dividers across fine turned rings.
-        const double line = 1.0 - Smoothstep(0.0, 0.04, CycleDistance(theta / TwoPi * 12.0));
-        const double rings = 0.5 + 0.5 * Sin(r * 1.2);
+        const double line = 1.0 - Smoothstep(0.0, 0.1, CycleDistance(theta / TwoPi * 12.0));
+        const double rings = 0.5 + 0.5 * Sin(r * 0.4);
         engraving = line > rings ? line : rings;
     }
     for (double orbit : Orbits)
-        engraving += Smoothstep(1.6, 0.0, r > orbit ? r - orbit : orbit - r);
+        engraving += Smoothstep(4.0, 0.0, r > orbit ? r - orbit : orbit - r);
     engraving = Saturate(engraving);
     return {PlateHeight(r) + 0.3 * engraving, engraving, Brass * (1.0 - 0.25 * engraving)};
 }
@@ -111,7 +115,7 @@ Relief Plate(double r, double theta) {
 Relief Sun(double r, double theta) {
     Relief sun{Dome(r, 24.0, PlateHeight(r)), 0.0, SunGold};
     if (sun.height > Lowest) {
-        sun.engraving = 0.5 + 0.5 * Sin(r * 1.1 + 1.5 * Sin(theta * 7.0));
+        sun.engraving = 0.5 + 0.5 * Sin(r * 0.35 + 1.5 * Sin(theta * 7.0));
         return sun;
     }
     const double ray = 1.0 - 2.0 * CycleDistance(theta / TwoPi * 16.0);
@@ -126,9 +130,9 @@ Relief PlanetAt(const Planet& p, double x, double y) {
     const double dx = x - px;
     const double dy = y - py;
     const double base = PlateHeight(p.orbit) + 1.0;
-    // Each dome is turned in rings: a crest on its top, a groove between, a crest at its foot.
+    // Each dome is turned in one broad ring: a crest on its top, a groove at its foot.
     const double distance = Length(dx, dy);
-    Relief planet{Dome(distance, p.radius, base), 0.5 + 0.5 * Cos(TwoPi * distance / p.radius),
+    Relief planet{Dome(distance, p.radius, base), 0.5 + 0.5 * Cos(Pi * distance / p.radius),
                   p.albedo};
     if (p.ringed) {
         // A thin tilted ring: an ellipse band around the dome, lying lower than its top.

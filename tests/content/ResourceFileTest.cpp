@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -105,9 +106,12 @@ TEST_F(ResourceFileTest, BackdropUsesOnlyColoursBelowTheOverlayEntries) {
     for (uint32_t i = 0; i < 320 * 200; ++i) ASSERT_LE(pixels[i], 190) << "pixel " << i;
 }
 
-// Mean absolute difference between neighbouring texels inside a 256x256 plane, across and down,
-// and across its right and bottom edges (where the show wraps to column 0 and row 0). A map
-// streaked one way differs more across than down, so each edge is judged against its own way.
+// Mean absolute difference between the two texels of neighbouring columns (down neighbouring
+// rows), for the pair that differs most inside a 256x256 plane and for the pair across its right
+// (bottom) edge, where the show wraps to column (row) 0. An edge that continues the picture is
+// one more pair among 255; one that does not stands out above all of them. A map with hard
+// steps between flat ground and light differs in bursts, so a mean over the whole map would
+// not be a fair yardstick.
 struct EdgeDifferences {
     double insideColumns;
     double insideRows;
@@ -119,24 +123,28 @@ EdgeDifferences MeasureEdges(const uint8_t* plane) {
     auto at = [plane](int x, int y) {
         return static_cast<int>(plane[(y & 255) * 256 + (x & 255)]);
     };
-    double insideColumns = 0, insideRows = 0, columns = 0, rows = 0;
-    for (int a = 0; a < 256; ++a) {
-        for (int b = 0; b < 255; ++b) {
-            insideColumns += std::abs(at(b, a) - at(b + 1, a));
-            insideRows += std::abs(at(a, b) - at(a, b + 1));
-        }
-        columns += std::abs(at(255, a) - at(0, a));
-        rows += std::abs(at(a, 255) - at(a, 0));
+    auto columnPair = [&](int b) {
+        double sum = 0.0;
+        for (int a = 0; a < 256; ++a) sum += std::abs(at(b, a) - at(b + 1, a));
+        return sum / 256;
+    };
+    auto rowPair = [&](int b) {
+        double sum = 0.0;
+        for (int a = 0; a < 256; ++a) sum += std::abs(at(a, b) - at(a, b + 1));
+        return sum / 256;
+    };
+    EdgeDifferences d{0.0, 0.0, columnPair(255), rowPair(255)};
+    for (int b = 0; b < 255; ++b) {
+        d.insideColumns = std::max(d.insideColumns, columnPair(b));
+        d.insideRows = std::max(d.insideRows, rowPair(b));
     }
-    constexpr double Pairs = 256.0 * 255.0;
-    return {insideColumns / Pairs, insideRows / Pairs, columns / 256, rows / 256};
+    return d;
 }
 
 void ExpectTiles(const uint8_t* plane) {
     const EdgeDifferences d = MeasureEdges(plane);
-    // An edge that does not continue the picture differs by far more than neighbours do.
-    EXPECT_LE(d.acrossColumns, 2.0 * d.insideColumns + 0.25);
-    EXPECT_LE(d.acrossRows, 2.0 * d.insideRows + 0.25);
+    EXPECT_LE(d.acrossColumns, 1.2 * d.insideColumns + 0.25);
+    EXPECT_LE(d.acrossRows, 1.2 * d.insideRows + 0.25);
 }
 
 TEST_F(ResourceFileTest, WrappingMapsTileSeamlessly) {
@@ -154,10 +162,10 @@ TEST_F(ResourceFileTest, EdgeMeasureCatchesAMapThatDoesNotTile) {
     std::vector<uint8_t> ramp(65536);
     for (int i = 0; i < 65536; ++i) ramp[i] = static_cast<uint8_t>(i & 255); // 0..255 across
     const EdgeDifferences d = MeasureEdges(ramp.data());
-    EXPECT_GT(d.acrossColumns, 2.0 * d.insideColumns + 0.25);
+    EXPECT_GT(d.acrossColumns, 1.2 * d.insideColumns + 0.25);
 }
 
-TEST_F(ResourceFileTest, LightMapsLightMostOfTheirAreaWithoutWhitening) {
+TEST_F(ResourceFileTest, LightMapsLeaveDarkGroundWithoutWhitening) {
     ASSERT_EQ(File->size(), orv::MinimumResourceFileSize);
     // Resources 10 and 13 are loaded with PlaneShift 2, the others with 3.
     const std::pair<uint32_t, uint8_t> maps[] = {{10, 2}, {13, 2}, {15, 3}, {17, 3}, {18, 3}};
@@ -176,10 +184,42 @@ TEST_F(ResourceFileTest, LightMapsLightMostOfTheirAreaWithoutWhitening) {
             whitened += white >= 2;
         }
         SCOPED_TRACE(index);
-        // The sunlight map keeps dark places, so that the burn-out shows the medallion a while.
-        EXPECT_GT(lit, 65536 * (index == 10 ? 5 : 7) / 10);
+        // Enough light that the surface shows wherever it falls, and enough dark ground that
+        // the frame, where two maps add, keeps its contrast.
+        EXPECT_GT(lit, 65536 * 4 / 10);
+        EXPECT_LT(lit, 65536 * 9 / 10);
         EXPECT_LT(whitened, 65536 / 50);
     }
+}
+
+// The burn-out adds the sunlight map on every frame without decay while the light moves two
+// texels right and two up a tick, so each pixel sums the map along one diagonal. Red and green
+// (gold; the ramps' whitened tops make it white) must reach the top on every diagonal by the
+// last chord, so that no pixel is left dark, and a good share of the diagonals must still be
+// short of it two seconds before, so that the picture keeps its shapes until then.
+TEST_F(ResourceFileTest, BurnOutWhitensEveryPixelByTheLastChordAndNotBefore) {
+    ASSERT_EQ(File->size(), orv::MinimumResourceFileSize);
+    const std::vector<uint8_t> planes = MapPlanes(10, 2);
+    constexpr double FramesPerTick = 70.0 / 29.8497;
+    constexpr int LastChord = 6348 - 6157, Check = 6288 - 6157;
+    int unfinished = 0, lines = 0;
+    for (int c = 0; c < 256; ++c)
+        for (int start = 0; start < 2; ++start) {
+            double early = 63.0, late = 63.0;
+            for (int channel = 0; channel < 2; ++channel) {
+                double sum = 0.0;
+                for (int t = 0; t < LastChord; ++t) {
+                    const int x = (start + 2 * t) & 255, y = (c - start - 2 * t) & 255;
+                    sum += FramesPerTick * planes[channel * 65536 + y * 256 + x];
+                    if (t + 1 == Check) early = std::min(early, sum);
+                }
+                late = std::min(late, sum);
+            }
+            ++lines;
+            EXPECT_GE(late, 63.0) << "diagonal " << c << " from " << start;
+            unfinished += early < 63.0;
+        }
+    EXPECT_GT(unfinished, lines / 4);
 }
 
 TEST_F(ResourceFileTest, EveryPictureShowsItsIntendedColours) {
@@ -219,6 +259,18 @@ TEST_F(ResourceFileTest, TilesMixTransparentGroundWithVisibleInk) {
         EXPECT_GT(ink, 16000 / 10) << "resource " << index;
         EXPECT_LT(ink, 16000 * 6 / 10) << "resource " << index;
     }
+}
+
+// A card shows its tile on both faces, the back mirrored; the sun card, the only one with an
+// emblem under its picture, must read the same from either side.
+TEST_F(ResourceFileTest, SunCardReadsTheSameFromTheBack) {
+    ASSERT_EQ(File->size(), orv::MinimumResourceFileSize);
+    const uint8_t* tile = Resource(2);
+    int differing = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 80; ++x)
+            differing += std::abs(tile[y * 160 + x] - tile[y * 160 + 159 - x]) > 8;
+    EXPECT_LT(differing, 8000 / 100);
 }
 
 TEST_F(ResourceFileTest, GeneratorRepeatsTheSameBytes) {
