@@ -30,19 +30,25 @@ constexpr double TunedRate = MiddleC * 64;
 // Drums are made at high rates so that their noise keeps its top end on both cards.
 constexpr double DrumRate = 32000;
 
-// A short kick whose body settles on A-1, the key's root, and is gone before the off-beat bass.
+// A short kick whose body settles on A-1, the key's root, and is gone before the off-beat bass:
+// a bright beater click on top reads on small speakers, and the tail fades out by 160 ms.
 Sound Kick() {
     constexpr double Rate = 22050;
     constexpr double Root = 55.0;
+    constexpr double Length = 0.16, FadeFrom = 0.08;
     double phase = 0;
     Noise noise(11);
     OnePole high;
-    return OneShot("kick", Rate, 0.24, 56, [=](double t) mutable {
+    return OneShot("kick", Rate, Length, 56, [=](double t) mutable {
         double pitch = Root + 115 * Exp(-t / 0.022);
         phase += 2 * Pi * pitch / Rate;
         double body = Sin(phase) * (t < 0.03 ? 1.0 : Exp(-(t - 0.03) / 0.055));
-        double click = high.HighPass(noise.Next(), 3000, Rate) * Exp(-t / 0.003) * 0.5;
-        return static_cast<float>(Tanh(1.6 * body) + click);
+        double fade =
+            t < FadeFrom ? 1.0 : 0.5 + 0.5 * Cos(Pi * (t - FadeFrom) / (Length - FadeFrom));
+        double click =
+            (0.9 * high.HighPass(noise.Next(), 2500, Rate) + 0.8 * Sin(2 * Pi * 3200 * t)) *
+            Exp(-t / 0.004);
+        return static_cast<float>(Tanh(1.6 * body) * fade + click);
     });
 }
 
@@ -151,7 +157,7 @@ Sound Bass() {
     uint32_t attack = tone.attack;
     tone.spectrum = [attack](int h, uint32_t t) {
         double open = 1.0 - static_cast<double>(t) / attack;
-        double cutoff = 8 + 22 * open * open * open;
+        double cutoff = 12 + 22 * open * open * open;
         double saw = 1.0 / h + (h % 2 ? 0.4 / h : 0);
         double sub = h == 1 ? 0.15 : 0;
         double ratio = h / cutoff;

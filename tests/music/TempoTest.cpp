@@ -1,8 +1,8 @@
 // The tempo plan on small songs: marked patterns start on their script entries on both kinds of
 // card, stretched rows run at the slow rate, and the plan reaches the cells as speed and tempo
 // effects in free columns.
-#include "content/music/Score.h"
 #include "content/music/Tempo.h"
+#include "content/music/Score.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +19,10 @@ Song Parse(const std::string& body) {
 }
 
 TEST(Tempo, CardTicksFollowEachCardsArithmetic) {
-    EXPECT_DOUBLE_EQ(UltraSoundTickUs(50), 20160);    // q = 125: 2 x 126 x 80 us
-    EXPECT_DOUBLE_EQ(SoundBlasterTickUs(50), 19980);  // 444 frames of 45 us
-    EXPECT_DOUBLE_EQ(UltraSoundTickUs(16), 21600);    // q = 390 wraps to count 121
-    EXPECT_DOUBLE_EQ(SoundBlasterTickUs(16), 62460);  // 1388 frames
+    EXPECT_DOUBLE_EQ(UltraSoundTickUs(50), 20160);   // q = 125: 2 x 126 x 80 us
+    EXPECT_DOUBLE_EQ(SoundBlasterTickUs(50), 19980); // 444 frames of 45 us
+    EXPECT_DOUBLE_EQ(UltraSoundTickUs(16), 21600);   // q = 390 wraps to count 121
+    EXPECT_DOUBLE_EQ(SoundBlasterTickUs(16), 62460); // 1388 frames
     EXPECT_EQ(TickRateOf(BaseTempo), 46u);
     EXPECT_EQ(TickRateOf(StretchTempo), 16u);
 }
@@ -92,8 +92,9 @@ TEST(Score, ReadsSegmentsStretchesAndNotesOnTheChannelsOwnInstrument) {
     EXPECT_EQ(song.patterns[0].cells[0][1].note, 0x40);
     EXPECT_EQ(song.patterns[0].cells[0][1].instrument, 0);
     EXPECT_EQ(song.patterns[0].cells[1][1].volume, 20);
-    for (const char* mistake : {"pattern a 64 segment\norder a\n", "pattern a 64\nstretch 64\norder a\n",
-                                "pattern a 64 to b\norder a\n"})
+    for (const char* mistake :
+         {"pattern a 64 segment\norder a\n", "pattern a 64\nstretch 64\norder a\n",
+          "pattern a 64 to b\norder a\n"})
         EXPECT_THROW(Parse(mistake), std::runtime_error) << mistake;
 }
 
