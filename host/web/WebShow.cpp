@@ -41,11 +41,16 @@ struct WebRun {
     Subscription retraces;                      // the pictures of start-up, before the viewer runs
     std::vector<uint64_t> captureAt;            // microseconds of show time
     std::vector<std::vector<uint8_t>> captured; // the retrace images taken at captureAt
-    std::array<uint8_t, ScreenBytes> image{};   // the start-up's last retrace
-    std::array<uint8_t, ScreenBytes> shown{};   // the last picture as presented
-    std::string statusLine;                     // the bar's text, as last asked for
+    PictureQueue pictures;                      // retraces not yet shown
+    std::array<uint8_t, ScreenBytes> lastRgb{}; // the picture shown
+    std::array<uint8_t, ScreenBytes> blended{}; // the picture shown through the CRT blend
+    std::array<uint8_t, ScreenWidth * ScreenHeight * 4> shown{}; // as the canvas takes it
+    uint32_t pictureTick = 0;  // the show time of the picture shown
+    double pictureSeconds = 0; // its virtual time
+    double pictureSpacing = 0; // virtual seconds between the retraces kept; the rest are skipped
+    double lastKept = -1;      // the virtual time of the last retrace kept; -1 none since a seek
+    std::string statusLine;    // the bar's text, as last asked for
     bool crt = false;
-    bool newImage = false;
     bool ended = false;
     int status = 0;
 };
@@ -81,9 +86,35 @@ MachineConfig WebMachineConfig() {
     return config;
 }
 
+double VirtualSeconds() {
+    return static_cast<double>(run.machine->scheduler.Now()) / PitHz;
+}
+
+// The retraces of the frames run ahead of the sound wait for it; one too close to the last one
+// kept for the page to show both is not scanned out.
 void TakeRetrace() {
-    std::memcpy(run.image.data(), run.machine->vga.RetraceImage(), ScreenBytes);
-    run.newImage = true;
+    const double seconds = VirtualSeconds();
+    if (run.lastKept >= 0 && seconds < run.lastKept + run.pictureSpacing) return;
+    run.lastKept = seconds;
+    run.pictures.Push(ShowTime(), seconds, run.machine->vga.RetraceImage());
+}
+
+// What waits to be shown belongs to the time a seek leaves behind; its landing is shown next.
+void DropWaitingPictures() {
+    run.pictures.Clear();
+    run.lastKept = -1;
+}
+
+// The picture shown (lastRgb), as the canvas takes it.
+const uint8_t* Present() {
+    const uint8_t* rgb = run.lastRgb.data();
+    if (run.crt) {
+        run.blended = run.lastRgb;
+        ApplyCrtFilter(run.blended.data());
+        rgb = run.blended.data();
+    }
+    RgbToRgba(rgb, run.shown.data());
+    return run.shown.data();
 }
 
 // A show that ends (or fails) inside `work` is shut down and remembered as ended.
@@ -124,7 +155,9 @@ EMSCRIPTEN_KEEPALIVE bool orv_start(int card, int audioRate) {
     run.machine.reset();
     run.audio.reset();
     run.captured.clear();
-    run.newImage = false;
+    DropWaitingPictures();
+    run.pictureTick = 0;
+    run.pictureSeconds = 0;
     run.ended = false;
     run.status = 0;
     run.machine = std::make_unique<Machine>(WebMachineConfig());
@@ -152,6 +185,7 @@ EMSCRIPTEN_KEEPALIVE bool orv_start(int card, int audioRate) {
     }
     if (run.ended) return false;
     run.viewer = std::make_unique<Viewer>(machine);
+    run.viewer->seeker().OnSeenRetrace(TakeRetrace);
     return true;
 }
 
@@ -170,6 +204,13 @@ EMSCRIPTEN_KEEPALIVE bool orv_frame() {
 EMSCRIPTEN_KEEPALIVE int orv_key(const char* key) {
     const Control control = ControlForKey(key);
     if (run.viewer && !run.ended) {
+        const bool moves = control != Control::None && control != Control::Help &&
+                           control != Control::Slower && control != Control::Faster;
+        // Playing, the picture shown is behind the show by the sound queued: a pause or a
+        // jump counts from the picture shown.
+        if (moves && !run.viewer->Paused() && !run.viewer->Seeking() && run.pictureTick > 0)
+            run.viewer->SeekToTick(run.pictureTick);
+        if (moves) DropWaitingPictures();
         run.viewer->Apply(control);
         if (run.audio && control != Control::Help) run.audio->Clear();
     }
@@ -180,6 +221,7 @@ EMSCRIPTEN_KEEPALIVE int orv_key(const char* key) {
 // closing's start, as for the keys.
 EMSCRIPTEN_KEEPALIVE void orv_seek_seconds(double seconds) {
     if (!run.viewer || run.ended || !(seconds >= 0)) return;
+    DropWaitingPictures();
     run.viewer->SeekToTick(static_cast<uint32_t>(std::min<uint64_t>(
         TickAtMicroseconds(static_cast<uint64_t>(std::llround(seconds * MicrosecondsPerSecond))),
         ShowEndTick)));
@@ -252,19 +294,41 @@ EMSCRIPTEN_KEEPALIVE double orv_machine_seconds() {
     return run.machine ? static_cast<double>(run.machine->scheduler.Now()) / PitHz : 0;
 }
 
-// The last retrace image (320x400 RGB), through the CRT blend when it is on, if a new one came
-// since the last call; else nullptr.
-EMSCRIPTEN_KEEPALIVE const uint8_t* orv_take_image() {
-    if (run.viewer && run.viewer->TakeNewPicture()) {
-        std::memcpy(run.shown.data(), run.viewer->Picture(), ScreenBytes);
-    } else if (run.newImage) {
-        run.shown = run.image;
-    } else {
-        return nullptr;
+// The picture whose sound is heard at virtual time `heardSeconds` (Infinity: the latest), or
+// during a seek into unseen ground the screen where the replay stands, as 320x400 RGBA through
+// the CRT blend when it is on, if it is not the one shown already; else nullptr. The pictures
+// before it are skipped.
+EMSCRIPTEN_KEEPALIVE const uint8_t* orv_take_image(double heardSeconds) {
+    if (run.viewer && run.viewer->Seeking()) {
+        if (!run.viewer->TakeNewPicture()) return nullptr;
+        DropWaitingPictures();
+        run.pictureTick = run.viewer->PictureTick();
+        run.pictureSeconds = VirtualSeconds();
+        std::memcpy(run.lastRgb.data(), run.viewer->Picture(), ScreenBytes);
+        return Present();
     }
-    run.newImage = false;
-    if (run.crt) ApplyCrtFilter(run.shown.data());
-    return run.shown.data();
+    const PictureQueue::Picture* picture = run.pictures.TakeUpTo(heardSeconds);
+    if (!picture) return nullptr;
+    run.pictureTick = picture->tick;
+    run.pictureSeconds = picture->seconds;
+    std::memcpy(run.lastRgb.data(), picture->rgb.data(), ScreenBytes);
+    return Present();
+}
+
+// The picture shown again, through the CRT blend as it is now set (a paused picture).
+EMSCRIPTEN_KEEPALIVE const uint8_t* orv_show_again() {
+    return Present();
+}
+
+// A page that shows pictures `seconds` apart (a slow machine) has no use for the retraces
+// between: they are skipped before they cost a scan-out.
+EMSCRIPTEN_KEEPALIVE void orv_set_picture_spacing(double seconds) {
+    run.pictureSpacing = std::max(0.0, seconds);
+}
+
+// The virtual time of the picture last taken.
+EMSCRIPTEN_KEEPALIVE double orv_picture_machine_seconds() {
+    return run.pictureSeconds;
 }
 
 // Escape on the virtual keyboard: the show ends at its next look at the key, as in the window.
@@ -287,12 +351,14 @@ EMSCRIPTEN_KEEPALIVE void orv_set_crt(int on) {
 EMSCRIPTEN_KEEPALIVE int orv_captured_count() {
     return static_cast<int>(run.captured.size());
 }
+// As RGBA; valid until the next call.
 EMSCRIPTEN_KEEPALIVE const uint8_t* orv_captured(int index) {
-    return run.captured[static_cast<size_t>(index)].data();
+    RgbToRgba(run.captured[static_cast<size_t>(index)].data(), run.shown.data());
+    return run.shown.data();
 }
 
-// Sound since the last orv_audio_clear: stereo int16 frames at the rate given to orv_run.
-EMSCRIPTEN_KEEPALIVE const int16_t* orv_audio_data() {
+// Sound since the last orv_audio_clear: stereo float frames at the rate given to orv_start.
+EMSCRIPTEN_KEEPALIVE const float* orv_audio_data() {
     return run.audio ? run.audio->Data() : nullptr;
 }
 EMSCRIPTEN_KEEPALIVE uint32_t orv_audio_frames() {

@@ -16,6 +16,7 @@ tree=$work/moved
 for file in bin/orv lib/orv/orv-recorder.so share/orv/kalimbra.ns \
     share/orv/web/index.html share/orv/web/page.js share/orv/web/audio-worklet.js \
     share/orv/web/orv.js share/orv/web/orv.wasm share/orv/web/orv.data \
+    share/orv/web/still.png share/orv/web/icon.svg \
     share/man/man6/orv.6 share/bash-completion/completions/orv share/applications/orv.desktop \
     share/icons/hicolor/scalable/apps/orv.svg share/doc/orv/README.md; do
     [ -s "$tree/$file" ] || fail "the installed tree has no $file"

@@ -23,11 +23,13 @@ cat >"$work/expected" <<'FILES'
 /usr/share/man/man6/orv.6.gz
 /usr/share/orv/kalimbra.ns
 /usr/share/orv/web/audio-worklet.js
+/usr/share/orv/web/icon.svg
 /usr/share/orv/web/index.html
 /usr/share/orv/web/orv.data
 /usr/share/orv/web/orv.js
 /usr/share/orv/web/orv.wasm
 /usr/share/orv/web/page.js
+/usr/share/orv/web/still.png
 FILES
 diff "$work/expected" "$work/files" || fail "the package holds other files than these"
 

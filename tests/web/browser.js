@@ -70,7 +70,7 @@ class Browser {
     async newPage(width = 1280, height = 960) {
         const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' });
         const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
-        const page = new Page(this, sessionId);
+        const page = new Page(this, sessionId, targetId);
         await page.send('Page.enable');
         await page.send('Runtime.enable');
         await page.send('Emulation.setDeviceMetricsOverride',
@@ -89,9 +89,10 @@ class Browser {
 }
 
 class Page {
-    constructor(browser, sessionId) {
+    constructor(browser, sessionId, targetId) {
         this.browser = browser;
         this.sessionId = sessionId;
+        this.targetId = targetId;
         this.errors = [];
         browser.listeners.push((message) => {
             if (message.sessionId !== sessionId) return;
@@ -103,6 +104,10 @@ class Page {
 
     send(method, params = {}) {
         return this.browser.send(method, params, this.sessionId);
+    }
+
+    close() {
+        return this.browser.send('Target.closeTarget', { targetId: this.targetId });
     }
 
     async goto(url) {

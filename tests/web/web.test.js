@@ -10,7 +10,7 @@ const os = require('os');
 const path = require('path');
 
 const { Browser } = require('./browser');
-const { decodePng } = require('./png');
+const { decodePng } = require('../../host/web/png');
 const { serve } = require('../../host/web/serve');
 
 const root = path.resolve(__dirname, '../..');
@@ -108,7 +108,9 @@ async function startWithClick(card, crt) {
     await page.goto(base);
     await page.waitFor(`!document.querySelector('[data-card="${card}"]').disabled`);
     assert.equal(await page.evaluate("document.getElementById('start').hidden"), false);
-    if (crt) await page.click('#start-crt');
+    // The page remembers the last choice: the box is set to what this test wants.
+    if (crt !== await page.evaluate("document.getElementById('start-crt').checked"))
+        await page.click('#start-crt');
     await page.click(`[data-card="${card}"]`);
     await page.waitFor('orvPage.firstFrameMs !== null && orvPage.error === null');
     assert.equal(await page.evaluate("document.getElementById('start').hidden"), true);
@@ -134,10 +136,13 @@ async function blendedLines(page) {
 
 test('a click on a card plays the show with that card through the audio worklet', async () => {
     const page = await startWithClick(3, false); // Sound Blaster Pro
-    // A second of sound played, and the picture kept pace with it.
-    await page.waitFor('orvPage.audio.played > orvPage.audio.rate && orvPage.audio.peak > 0.01', 60000);
-    const shown = await page.evaluate('document.getElementById("time").textContent');
-    assert.match(shown, /^00:0[1-9]\.\d \/ 03:3\d\.\d {2}SEG 01\/24 {2}SB PRO$/);
+    // Two seconds of sound played, and the picture kept pace with it.
+    await page.waitFor('orvPage.audio.played > 2 * orvPage.audio.rate && orvPage.audio.peak > 0.01',
+                       60000);
+    const shown = await page.evaluate('orvPage.pictureSeconds');
+    assert.ok(shown > 1 && shown < 3, `the picture is at ${shown} s`);
+    assert.match(await page.evaluate('document.getElementById("time").textContent'),
+                 /^00:0\d\.\d \/ 03:3\d\.\d {2}SEG 01\/24 {2}SB PRO$/);
     // At 1280x960 the picture is 800 lines: every scanline twice, at 4:3.
     const size = await page.evaluate(
         '[document.getElementById("screen").style.width, document.getElementById("screen").style.height]');
@@ -149,7 +154,7 @@ test('a click on a card plays the show with that card through the audio worklet'
 test('no sound runs by the wall clock; the CRT blend is chosen on the start screen; Escape ends', async () => {
     const page = await startWithClick(0, true);
     // Past the opening fade-in: in a dim frame, rounding leaves too few lines with two colours.
-    await page.waitFor('orvPage.pictureSeconds >= 5', 30000);
+    await page.waitFor("orvPage.pictureSeconds >= 5", 30000);
     assert.equal(await page.evaluate('orvPage.audio.sent'), 0);
     assert.equal(await page.evaluate('document.getElementById("crt").checked'), true);
     // Most lines that show anything are blends (a lit line beside black ones has nothing to

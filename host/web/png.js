@@ -1,4 +1,5 @@
-// Reads the 8-bit RGB and RGBA PNG files that the native program writes, into RGB bytes.
+// Reads the 8-bit RGB and RGBA PNG files that the native program writes, into RGB bytes, and
+// writes RGB bytes as a PNG file.
 'use strict';
 const zlib = require('zlib');
 
@@ -45,4 +46,39 @@ function decodePng(file) {
     return { width, height, rgb };
 }
 
-module.exports = { decodePng };
+const crcTable = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+});
+
+function crc32(bytes) {
+    let c = 0xffffffff;
+    for (const byte of bytes) c = crcTable[(c ^ byte) & 0xff] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
+}
+
+function chunk(type, data) {
+    const head = Buffer.alloc(8);
+    head.writeUInt32BE(data.length, 0);
+    head.write(type, 4, 'latin1');
+    const crc = Buffer.alloc(4);
+    crc.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), data])), 0);
+    return Buffer.concat([head, data, crc]);
+}
+
+function encodePng(width, height, rgb) {
+    const header = Buffer.alloc(13);
+    header.writeUInt32BE(width, 0);
+    header.writeUInt32BE(height, 4);
+    header.set([8, 2, 0, 0, 0], 8);
+    const raw = Buffer.alloc(height * (width * 3 + 1));
+    for (let y = 0; y < height; ++y)
+        Buffer.from(rgb.buffer, rgb.byteOffset + y * width * 3, width * 3)
+            .copy(raw, y * (width * 3 + 1) + 1);
+    return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+                          chunk('IHDR', header), chunk('IDAT', zlib.deflateSync(raw, { level: 9 })),
+                          chunk('IEND', Buffer.alloc(0))]);
+}
+
+module.exports = { decodePng, encodePng };
