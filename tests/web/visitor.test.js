@@ -2,31 +2,17 @@
 // shared link to a moment, the start screen's keys and memory, and the picture in step with the
 // sound. Environment as for web.test.js.
 'use strict';
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const http = require('http');
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 
-const { Browser } = require('./browser');
-const { serve, chooseEncoding } = require('../../host/web/serve');
+const { chooseEncoding } = require('../../host/web/serve');
+const { webDir, useServedPage } = require('./site');
 
-const root = path.resolve(__dirname, '../..');
-const webDir = path.resolve(root, process.env.ORV_WEB || 'out/web');
-
-let server, browser, base;
-
-before(async () => {
-    server = await serve(webDir, 0);
-    base = `http://127.0.0.1:${server.address().port}/`;
-    browser = await Browser.launch();
-});
-
-after(async () => {
-    if (browser) await browser.close();
-    if (server) server.close();
-});
+const site = useServedPage();
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -52,25 +38,25 @@ test('the server compresses for browsers that take it, and says so', async () =>
     const data = fs.readFileSync(path.join(webDir, 'orv.data'));
     const decode = { br: zlib.brotliDecompressSync, gzip: zlib.gunzipSync };
     for (const encoding of ['br', 'gzip']) {
-        const { headers, body } = await get(base + 'orv.data', { 'Accept-Encoding': encoding });
+        const { headers, body } = await get(site.base + 'orv.data', { 'Accept-Encoding': encoding });
         assert.equal(headers['content-encoding'], encoding);
         assert.equal(headers.vary, 'Accept-Encoding');
         assert.equal(Number(headers['x-decoded-length']), data.length);
         assert.ok(body.length < 0.6 * data.length, `${encoding}: ${body.length} bytes`);
         assert.ok(decode[encoding](body).equals(data), `${encoding}: the bytes differ`);
     }
-    const plain = await get(base + 'orv.data', {});
+    const plain = await get(site.base + 'orv.data', {});
     assert.equal(plain.headers['content-encoding'], undefined);
     assert.ok(plain.body.equals(data));
     // Pictures are compressed already; the page is isolated so that it may share memory.
-    const still = await get(base + 'still.png', { 'Accept-Encoding': 'br' });
+    const still = await get(site.base + 'still.png', { 'Accept-Encoding': 'br' });
     assert.equal(still.headers['content-encoding'], undefined);
     assert.equal(still.headers['cross-origin-embedder-policy'], 'require-corp');
     assert.equal(still.headers['cross-origin-opener-policy'], 'same-origin');
 });
 
 test('loading shows its progress; a failed load says so and loads again on a retry', async (t) => {
-    const page = await browser.newPage();
+    const page = await site.browser.newPage();
     await page.send('Network.enable');
     let downloaded = 0;
     page.browser.listeners.push((message) => {
@@ -87,7 +73,7 @@ test('loading shows its progress; a failed load says so and loads again on a ret
         if (failures++ === 0) page.send('Fetch.failRequest', { requestId, errorReason: 'Failed' });
         else page.send('Fetch.continueRequest', { requestId });
     });
-    await page.goto(base);
+    await page.goto(site.base);
     await page.waitFor('document.getElementById("retry")', 30000);
     assert.match(await page.evaluate('document.getElementById("status").textContent'),
                  /could not be loaded.*try again/i);
@@ -102,7 +88,7 @@ test('loading shows its progress; a failed load says so and loads again on a ret
     assert.ok(downloaded < 0.6 * loaded.total, `${downloaded} bytes came over the network`);
 
     // Opened from the disk, the page says how it must be opened.
-    const local = await browser.newPage();
+    const local = await site.browser.newPage();
     await local.goto('file://' + path.join(webDir, 'index.html'));
     await local.waitFor('orvPage.error', 10000);
     assert.match(await local.evaluate('document.getElementById("status").textContent'),
@@ -111,8 +97,8 @@ test('loading shows its progress; a failed load says so and loads again on a ret
 
 test('the start screen\'s keys are the DOS menu\'s, and the choice is kept for the next visit',
      async () => {
-    const page = await browser.newPage();
-    await page.goto(base);
+    const page = await site.browser.newPage();
+    await page.goto(site.base);
     await page.waitFor(`!document.querySelector('[data-card="1"]').disabled`);
     // With nothing remembered the first card, the best sound, has the focus.
     assert.equal(await page.evaluate('document.activeElement.dataset.card'), '1');
@@ -123,8 +109,8 @@ test('the start screen\'s keys are the DOS menu\'s, and the choice is kept for t
     assert.equal(await page.evaluate('document.getElementById("start").hidden'), true);
     assert.equal(await page.evaluate('orvPage.audio.sent'), 0); // Q: no sound
 
-    const again = await browser.newPage();
-    await again.goto(base);
+    const again = await site.browser.newPage();
+    await again.goto(site.base);
     await again.waitFor(`!document.querySelector('[data-card="0"]').disabled`);
     assert.equal(await again.evaluate('document.activeElement.dataset.card'), '0');
     assert.equal(await again.evaluate('document.activeElement.classList.contains("remembered")'),
@@ -138,8 +124,8 @@ test('the start screen\'s keys are the DOS menu\'s, and the choice is kept for t
 });
 
 test('#t=SECONDS starts there, and the link to the moment shown says where it is', async () => {
-    const page = await browser.newPage();
-    await page.goto(base + '#t=90');
+    const page = await site.browser.newPage();
+    await page.goto(site.base + '#t=90');
     await page.waitFor(`!document.querySelector('[data-card="0"]').disabled`);
     await page.click('[data-card="0"]');
     // The show runs there in slices, the picture following.
@@ -151,7 +137,7 @@ test('#t=SECONDS starts there, and the link to the moment shown says where it is
     await page.waitFor('!orvPage.seeking', 10000);
     const held = await page.evaluate('orvPage.pictureSeconds');
     const link = await page.evaluate('orvPage.linkHere()');
-    assert.equal(link, `${base}#t=${Math.floor(held)}`);
+    assert.equal(link, `${site.base}#t=${Math.floor(held)}`);
     await page.close();
 });
 
@@ -169,13 +155,13 @@ async function tap(page, selector) {
 
 test('on a 375x667 phone: the start screen fits, the picture is blended, taps pause and seek',
      async () => {
-    const page = await browser.newPage();
+    const page = await site.browser.newPage();
     await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
     // The start screen fits the narrowest phones too.
     for (const width of [320, 375]) {
         await page.send('Emulation.setDeviceMetricsOverride',
                         { width, height: 667, deviceScaleFactor: 2, mobile: true });
-        await page.goto(base);
+        await page.goto(site.base);
         await page.waitFor(`!document.querySelector('[data-card="0"]').disabled`);
         assert.equal(await page.evaluate('document.documentElement.scrollWidth'), width);
         assert.equal(await page.evaluate(`[...document.querySelectorAll('#welcome *')]
@@ -238,8 +224,8 @@ test('on a 375x667 phone: the start screen fits, the picture is blended, taps pa
 for (const [mode, query, shared] of [['shared', '', true], ['posted', '?posted', false]]) {
 test(`the picture shown is the one whose sound is heard, within a frame (${mode} sound)`,
      async (t) => {
-    const page = await browser.newPage();
-    await page.goto(base + query);
+    const page = await site.browser.newPage();
+    await page.goto(site.base + query);
     await page.waitFor(`!document.querySelector('[data-card="1"]').disabled`);
     await page.click('[data-card="1"]');
     await page.waitFor('orvPage.audio.played > orvPage.audio.rate', 30000);
@@ -275,8 +261,8 @@ test(`the picture shown is the one whose sound is heard, within a frame (${mode}
 
 test('the bar is not touched while it is hidden, and shows the time when it comes back',
      async () => {
-    const page = await browser.newPage();
-    await page.goto(base);
+    const page = await site.browser.newPage();
+    await page.goto(site.base);
     await page.waitFor(`!document.querySelector('[data-card="0"]').disabled`);
     await page.click('[data-card="0"]');
     // The bar shows for a while after the start; then the pointer leaves.

@@ -2,34 +2,21 @@
 // same show times, the whole music heard, and the start screen worked by clicks.
 // Environment: ORV_BUILD (native build folder, default build), ORV_WEB (the page, default out/web).
 'use strict';
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const { execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 
-const { Browser } = require('./browser');
 const { decodePng } = require('../../host/web/png');
-const { serve } = require('../../host/web/serve');
+const { useServedPage } = require('./site');
 
 const root = path.resolve(__dirname, '../..');
 const build = path.resolve(root, process.env.ORV_BUILD || 'build');
-const webDir = path.resolve(root, process.env.ORV_WEB || 'out/web');
 const orv = path.join(build, 'orv');
 
-let server, browser, base;
-
-before(async () => {
-    server = await serve(webDir, 0);
-    base = `http://127.0.0.1:${server.address().port}/`;
-    browser = await Browser.launch();
-});
-
-after(async () => {
-    if (browser) await browser.close();
-    if (server) server.close();
-});
+const site = useServedPage();
 
 // The canvas's own pixels (its backing store is the 320x400 picture), as RGB.
 async function canvasRgb(page) {
@@ -63,8 +50,8 @@ test('the page shows at each show time exactly the frame the native program writ
     execFileSync(orv, ['--headless', '--deterministic', '--sound', 'gus', '--screenshot-dir', dir,
                        '--screenshot-at', moments.join(','),
                        '--seconds', String(Math.max(...moments) + 0.1)]);
-    const page = await browser.newPage();
-    await page.goto(`${base}?deterministic&sound=gus&at=${moments.join(',')}`);
+    const page = await site.browser.newPage();
+    await page.goto(`${site.base}?deterministic&sound=gus&at=${moments.join(',')}`);
     await page.waitFor('orvPage.done || orvPage.error', 240000);
     assert.equal(await page.evaluate('orvPage.error'), null);
     assert.equal(await page.evaluate('orvPage.captures'), moments.length);
@@ -90,8 +77,8 @@ test('the whole show is heard, non-silent, as long as the native run hears it', 
     const header = fs.readFileSync(wav).subarray(0, 44);
     const nativeSeconds = header.readUInt32LE(40) / header.readUInt32LE(28);
 
-    const page = await browser.newPage();
-    await page.goto(`${base}?deterministic&sound=gus&listen`);
+    const page = await site.browser.newPage();
+    await page.goto(`${site.base}?deterministic&sound=gus&listen`);
     const sound = await page.waitFor('orvPage.sound || orvPage.error', 600000, 500);
     assert.equal(typeof sound, 'object', String(sound));
     t.diagnostic(`page ${sound.seconds} s, RMS ${sound.rms}, peak ${sound.peak}; ` +
@@ -104,8 +91,8 @@ test('the whole show is heard, non-silent, as long as the native run hears it', 
 
 // The start screen, its card buttons and what the page then plays.
 async function startWithClick(card, crt) {
-    const page = await browser.newPage(1280, 960);
-    await page.goto(base);
+    const page = await site.browser.newPage(1280, 960);
+    await page.goto(site.base);
     await page.waitFor(`!document.querySelector('[data-card="${card}"]').disabled`);
     assert.equal(await page.evaluate("document.getElementById('start').hidden"), false);
     // The page remembers the last choice: the box is set to what this test wants.
@@ -178,8 +165,8 @@ function pressKey(page, key, code, keyCode) {
 
 test('the window\'s keys pause and seek the page to the frames the native program shows there',
      async (t) => {
-    const page = await browser.newPage();
-    await page.goto(`${base}?deterministic&sound=gus&at=20`);
+    const page = await site.browser.newPage();
+    await page.goto(`${site.base}?deterministic&sound=gus&at=20`);
     await page.waitFor('orvPage.done || orvPage.error', 240000);
     assert.equal(await page.evaluate('orvPage.error'), null);
     // Each key, and where the show should then stand against where it stood.
