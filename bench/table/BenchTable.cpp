@@ -453,7 +453,8 @@ class Bench {
             {"window seek, seen far", "SeekBetween/back_far"},
             {"window seek, segment start", "SeekBetween/segment_start"},
             {"window seek, unseen far (200 s)", "SeekUnseen/start_to_200s"}};
-        for (const auto& [figure, name] : seeks) {
+        for (const auto& [figure, benchmark] : seeks) {
+            const char* name = benchmark;
             const auto time = [name](const SeekRun& r) {
                 const auto at = r.milliseconds.find(name);
                 return at == r.milliseconds.end() ? 0.0 : at->second;
