@@ -303,6 +303,22 @@ Sound MetalHit() {
     });
 }
 
+// A soft chord voice that rings once and dies away to nothing over `seconds` at its own pitch
+// `root`: the last chord's held voices, so that the song fades in the samples themselves. Made
+// at `rate`, it plays at its root's speed on the note of that name.
+Sound Ring(const std::string& name, double root, double rate, double seconds, uint8_t volume) {
+    Sound sound = OneShot(name, rate, seconds, volume, [=](double t) {
+        double sum = 0;
+        for (int h = 1; h * root < rate / 2.5 && h <= 12; ++h)
+            sum += (Sin(2 * Pi * h * root * t) + Sin(2 * Pi * h * root * 1.004 * t + h)) /
+                   (h * Sqrt(h));
+        double envelope = std::min(1.0, t / 0.01) * Exp(-t / 2.0) * 0.5 * (1 + Cos(Pi * t / seconds));
+        return static_cast<float>(0.4 * sum * envelope);
+    });
+    sound.middleCRate = static_cast<uint16_t>(rate * MiddleC / root);
+    return sound;
+}
+
 } // namespace
 
 std::vector<Instrument> MakeInstruments() {
@@ -324,7 +340,9 @@ std::vector<Instrument> MakeInstruments() {
                                  Bell(),
                                  Stab(),
                                  NoiseLoop(),
-                                 MetalHit()};
+                                 MetalHit(),
+                                 Ring("ring", 220.0, 12000, 4.7, 40),
+                                 Ring("ringbass", 55.0, 6000, 4.7, 40)};
     std::vector<Instrument> instruments;
     for (const Sound& sound : sounds) instruments.push_back(ToInstrument(sound));
     return instruments;
