@@ -10,7 +10,9 @@
 #include "startup/ShowTime.h"
 #include "startup/SoundSetup.h"
 
+#include <algorithm>
 #include <chrono>
+#include <deque>
 #include <thread>
 
 namespace orv {
@@ -39,7 +41,8 @@ class WindowRun {
         if (startMicroseconds) viewer_.SeekToTick(TickAtMicroseconds(startMicroseconds));
         Anchor();
         while (!ShowEnded()) {
-            for (const WindowInput& input : window_.TakeInputs()) Apply(input);
+            for (const WindowInput& input : window_.TakeInputs()) held_.push_back(input);
+            ApplyHeld();
             if (interrupted_() && !viewer_.Ending()) {
                 viewer_.End();
                 Anchor();
@@ -89,6 +92,24 @@ class WindowRun {
         window_.Show(viewer_.Picture(), barShown ? &bar : nullptr);
     }
 
+    // Inputs take effect in the order they came, but a screenshot is of the picture a seek
+    // lands on, so it and everything behind it wait for a seek under way. Escape or a closed
+    // window never waits.
+    void ApplyHeld() {
+        const auto end = std::find_if(held_.begin(), held_.end(),
+                                      [](const WindowInput& input) { return input.end; });
+        if (end != held_.end()) {
+            const WindowInput input = *end;
+            held_.clear();
+            Apply(input);
+            return;
+        }
+        while (!held_.empty() && !(held_.front().screenshot && viewer_.Seeking())) {
+            Apply(held_.front());
+            held_.pop_front();
+        }
+    }
+
     void Apply(const WindowInput& input) {
         if (input.screenshot) {
             window_.SaveScreenshot(viewer_.Picture(), MicrosecondsOfTick(viewer_.PictureTick()));
@@ -114,6 +135,7 @@ class WindowRun {
     SoundOutput& sound_;
     const std::function<bool()>& interrupted_;
     Viewer viewer_;
+    std::deque<WindowInput> held_;
     Clock::time_point barUntil_{};
     Clock::time_point anchorWall_{};
     uint64_t anchorCycles_ = 0;

@@ -127,8 +127,10 @@ status=0
     fail "a file-size limit: status $status, $(cat err)"
 
 # Too little memory for a recording, at several limits: one line and status 1, or success;
-# never a crash, never a partial file.
-for limit in 230000 250000 270000 400000 600000; do
+# never a crash, never a partial file. A sanitized build's shadow memory alone passes the limits.
+limits="230000 250000 270000 400000 600000"
+[ -z "${ORV_SANITIZED:-}" ] || limits=
+for limit in $limits; do
     status=0
     (ulimit -v $limit && "$prog" --sound gus --seconds 2 --record memory.mp4 >/dev/null 2>err) ||
         status=$?
