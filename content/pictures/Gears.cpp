@@ -39,8 +39,8 @@ constexpr std::array<Gear, 7> Gears = {{
 // brown gears in the one, grey outlines and white hubs in the other; the hubs and spokes outlast
 // the rising threshold of the thinning warp. Every part changes over several texels, since the last
 // warp zooms a texel up to a dozen pixels wide.
-constexpr double BodyLevel = 3.5;
-constexpr double BevelLevel = 30.0;
+constexpr double BodyLevel = 1.6;
+constexpr double BevelLevel = 22.0;
 constexpr double HubLevel = 52.0;
 constexpr double SpokeLevel = 30.0;
 
