@@ -69,8 +69,7 @@ double GearValue(const Gear& gear, double x, double y) {
     if (r > gear.radius * 0.74) return body + bevel + crest;
     const double hubOuter = gear.radius * 0.36;
     if (r < gear.radius * 0.09) return 0.0; // the axle hole
-    if (r < hubOuter)
-        return body + (HubLevel - body) * Smoothstep(hubOuter, hubOuter - 4.0, r);
+    if (r < hubOuter) return body + (HubLevel - body) * Smoothstep(hubOuter, hubOuter - 4.0, r);
     const double innerRim = Ridge(r - gear.radius * 0.74, 3.0, 2.0);
     if (gear.spokes == 0) return body + innerRim;
     const double spokeWidth = 5.0 / r; // radians for a spoke about 10 texels wide
