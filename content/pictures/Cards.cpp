@@ -48,14 +48,27 @@ std::vector<uint8_t> SampleCard(const Card& card) {
     return tile;
 }
 
-// The border shared by all cards: a rounded frame with a thin inner line.
+// The border shared by all cards: a broad rounded frame, bright on its outer half, with an
+// inner line; it stays a solid edge when the card turns edge-on.
 double Border(Point p) {
-    const double outer = RoundBoxDistance(p, Centre, 57.0, 117.0, 10.0);
-    const double inner = RoundBoxDistance(p, Centre, 53.0, 111.0, 7.0);
-    if (outer < 0.0 && inner > 0.0) return 0.85;
-    const double line = RoundBoxDistance(p, Centre, 48.0, 102.0, 5.0);
-    if (line < 0.0 && line > -1.8) return 0.55;
+    const double outer = RoundBoxDistance(p, Centre, 58.0, 118.0, 10.0);
+    const double middle = RoundBoxDistance(p, Centre, 54.0, 112.0, 8.0);
+    const double inner = RoundBoxDistance(p, Centre, 50.0, 106.0, 6.0);
+    if (outer < 0.0 && middle > 0.0) return 1.0;
+    if (middle <= 0.0 && inner > 0.0) return 0.7;
+    const double line = RoundBoxDistance(p, Centre, 45.0, 98.0, 5.0);
+    if (line < 0.0 && line > -2.2) return 0.6;
     return 0.0;
+}
+
+// An opaque dark ground inside the frame, so that a card reads against any light behind it.
+double Backing(Point p) {
+    return RoundBoxDistance(p, Centre, 50.0, 106.0, 6.0) < 0.0 ? 0.13 : 0.0;
+}
+
+// Icons are drawn in the upper part of the grey range, well apart from the ground.
+double Bright(double ink) {
+    return ink > 0.0 ? 0.5 + 0.5 * ink : 0.0;
 }
 
 // A card shows its texels on both faces, the back mirrored, so nothing on a card may have a
@@ -96,7 +109,7 @@ std::vector<uint8_t> DrawSunCard() {
             else if (r < 30.0 + 10.0 * wave * wave)
                 disc = 0.5;
         }
-        return FirstInk({Border(p), Emblem(p), disc});
+        return FirstInk({Border(p), Emblem(p), Bright(disc), Backing(p)});
     });
 }
 
@@ -117,7 +130,7 @@ std::vector<uint8_t> DrawMoonCard() {
             const double star = Sqrt(std::abs(dx)) + Sqrt(std::abs(dy));
             if (star < 1.0) stars = 1.0 - 0.4 * star;
         }
-        return FirstInk({Border(p), crescent, stars});
+        return FirstInk({Border(p), Bright(crescent), Bright(stars), Backing(p)});
     });
 }
 
@@ -132,13 +145,13 @@ std::vector<uint8_t> DrawPlanetCard() {
         const double c = Cos(Tilt), s = Sin(Tilt);
         const double along = -(p.x - planet.x) * s + (p.y - planet.y) * c;
         const bool onRing = ring < 0.0 && ringInner > 0.0;
-        if (onRing && (along > 0.0 || disc > 0.0)) return FirstInk({Border(p), 0.9});
+        if (onRing && (along > 0.0 || disc > 0.0)) return FirstInk({Border(p), 1.0});
         if (disc < 0.0) {
             const double band = 0.5 + 0.5 * Sin((p.y - planet.y) * 0.35 + (p.x - planet.x) * 0.12);
             const double shade = 1.0 - 0.5 * Saturate((p.x - planet.x + 28.0) / 56.0);
-            return FirstInk({Border(p), 0.35 + 0.45 * shade + 0.2 * band});
+            return FirstInk({Border(p), Bright(0.35 + 0.45 * shade + 0.2 * band)});
         }
-        return Border(p);
+        return FirstInk({Border(p), Backing(p)});
     });
 }
 
@@ -159,7 +172,7 @@ std::vector<uint8_t> DrawStarCard() {
         }
         const double halo = CircleDistance(p, star, 42.0);
         if (ink == 0.0 && halo < 0.0 && halo > -3.5) ink = 0.6;
-        return FirstInk({Border(p), ink});
+        return FirstInk({Border(p), Bright(ink), Backing(p)});
     });
 }
 

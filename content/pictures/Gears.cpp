@@ -39,8 +39,8 @@ constexpr std::array<Gear, 7> Gears = {{
 // brown gears in the one, grey outlines and white hubs in the other; the hubs and spokes outlast
 // the rising threshold of the thinning warp. Every part changes over several texels, since the last
 // warp zooms a texel up to a dozen pixels wide.
-constexpr double BodyLevel = 6.0;
-constexpr double BevelLevel = 30.0;
+constexpr double BodyLevel = 1.6;
+constexpr double BevelLevel = 22.0;
 constexpr double HubLevel = 52.0;
 constexpr double SpokeLevel = 30.0;
 
@@ -58,14 +58,20 @@ double GearValue(const Gear& gear, double x, double y) {
     const double toothPhase = CycleDistance(theta / TwoPi * gear.teeth);
     const double toothTop = gear.radius + 8.0 * Smoothstep(0.3, 0.2, toothPhase);
     if (r > toothTop) return 0.0;
-    const double bevel = Ridge(r - (gear.radius - 3.0), BevelLevel - BodyLevel, 2.5);
-    if (r > gear.radius * 0.74) return BodyLevel + bevel;
+    // Lamp from the upper left: the body is shaded across its face, lit teeth get a bright
+    // crest along their tips, and the bevel is brighter on the lit side.
+    const double lamp = Saturate(0.5 - 0.5 * (dx + dy) / (1.414 * (r + 1.0)));
+    const double body = BodyLevel * (0.5 + lamp);
+    const double crest = Ridge(r - (toothTop - 1.5), 10.0 * lamp, 1.5) *
+                         Smoothstep(gear.radius + 2.0, gear.radius + 6.0, r);
+    const double bevel =
+        Ridge(r - (gear.radius - 3.0), (BevelLevel - BodyLevel) * (0.6 + 0.6 * lamp), 2.5);
+    if (r > gear.radius * 0.74) return body + bevel + crest;
     const double hubOuter = gear.radius * 0.36;
     if (r < gear.radius * 0.09) return 0.0; // the axle hole
-    if (r < hubOuter)
-        return BodyLevel + (HubLevel - BodyLevel) * Smoothstep(hubOuter, hubOuter - 4.0, r);
+    if (r < hubOuter) return body + (HubLevel - body) * Smoothstep(hubOuter, hubOuter - 4.0, r);
     const double innerRim = Ridge(r - gear.radius * 0.74, 3.0, 2.0);
-    if (gear.spokes == 0) return BodyLevel + innerRim;
+    if (gear.spokes == 0) return body + innerRim;
     const double spokeWidth = 5.0 / r; // radians for a spoke about 10 texels wide
     const double spoke = CycleDistance(theta / TwoPi * gear.spokes) * TwoPi / gear.spokes;
     if (spoke > spokeWidth) return innerRim > 1.0 ? innerRim : 0.0;

@@ -203,36 +203,40 @@ Mastered DrawSunlightMap() {
 }
 
 Mastered DrawNebulaMap() {
-    // Violet clouds torn by black lanes, a rose spiral and a small teal galaxy. Stars are a few
-    // texels wide: a warp or a light can stretch a texel over several pixels or squeeze several
-    // texels into one, and a one-texel star would flicker as dots.
-    std::vector<Glow> stars = Stars(26, 2.6, {0.85, 0.85, 1.0}, 13);
-    for (const Glow& g : Cluster(92, 110, 30, 16, {1.0, 0.6, 0.9}, 131)) stars.push_back(g);
-    for (const Glow& g : Cluster(210, 214, 20, 10, {0.6, 0.8, 1.0}, 132)) stars.push_back(g);
+    // A brass nebula: umber clouds torn by black lanes, deepening to amber and gold where they
+    // thicken, a gold spiral with a hot white core, and a small violet galaxy with a few violet
+    // wisps as the one cold colour. Stars are a few texels wide: a warp or a light can stretch a
+    // texel over several pixels or squeeze several texels into one, and a one-texel star would
+    // flicker as dots.
+    std::vector<Glow> stars = Stars(30, 2.6, {1.0, 0.92, 0.75}, 13);
+    for (const Glow& g : Cluster(92, 110, 30, 18, {1.0, 0.85, 0.5}, 131)) stars.push_back(g);
+    for (const Glow& g : Cluster(210, 214, 20, 10, {0.8, 0.6, 1.0}, 132)) stars.push_back(g);
     const std::vector<Glow> cores = {
-        {92, 110, 14, {0.80, 0.40, 0.70}},
-        {220, 40, 16, {0.20, 0.40, 0.80}},
+        {92, 110, 14, {1.00, 0.70, 0.30}},
+        {92, 110, 5, {0.80, 0.80, 0.70}},
+        {220, 40, 16, {0.45, 0.15, 0.70}},
     };
     ColourImage image(MapSize, MapSize);
     image.Fill([&](int x, int y) {
         const double arms = Spiral(From(92, 110, x, y), 120.0, 2, 2.2, 0.0);
         const double small = Spiral(From(220, 40, x, y), 70.0, 3, 1.8, 0.3);
-        const double violet = Cloud(x, y, 4, 133, 0.48, 0.78);
+        const double cloud = Cloud(x, y, 4, 133, 0.48, 0.78);
         const double dust = Cloud(x, y, 8, 135, 0.4, 0.8);
-        const Colour sea = Colour{0.34, 0.05, 0.56} * violet * (0.5 + 0.5 * dust);
-        const Colour armLight = Colour{0.85, 0.22, 0.62} * arms * (0.4 + 0.6 * dust);
-        const Colour teal = Colour{0.06, 0.50, 0.62} * small;
-        // Gold where the fine dust thickens inside the violet: the medallion under this light
-        // catches warm glints as well as the cold sea.
-        const Colour gilt = Colour{0.70, 0.42, 0.06} * Smoothstep(0.55, 0.95, dust) * violet;
-        return sea + armLight + teal + gilt + Glows(cores, x, y) + Glows(stars, x, y);
+        const double wisps = Cloud(x, y, 4, 136, 0.6, 0.85) * (1.0 - cloud);
+        const Colour umber = Colour{0.46, 0.16, 0.02} * cloud * (0.5 + 0.5 * dust);
+        const Colour armLight = Colour{0.95, 0.55, 0.08} * arms * (0.4 + 0.6 * dust);
+        const Colour violet = Colour{0.36, 0.06, 0.56} * (small + 0.6 * wisps);
+        // Pale gold where the fine dust thickens inside the clouds: the medallion under this
+        // light catches hot glints.
+        const Colour gilt = Colour{0.85, 0.62, 0.18} * Smoothstep(0.55, 0.95, dust) * cloud;
+        return umber + armLight + violet + gilt + Glows(cores, x, y) + Glows(stars, x, y);
     });
     return Finish(image, Presentation::Light2, 1.4);
 }
 
 Mastered DrawCopperMap() {
-    // Beaten copper: broad sheets of copper and rose light in slow folds, with dark seams
-    // between them and a few verdigris-teal patches; soft sparks.
+    // Beaten copper: broad sheets of copper light in slow folds, hot amber to white on their
+    // crests, with dark seams between them and a few dull bronze patches; soft sparks.
     const std::vector<Glow> sparks = Stars(24, 2.8, {1.0, 0.75, 0.45}, 15);
     ColourImage image(MapSize, MapSize);
     image.Fill([&](int x, int y) {
@@ -244,9 +248,9 @@ Mastered DrawCopperMap() {
         const double sheet = Smoothstep(0.35, 0.9, band) * (0.35 + 0.65 * folds);
         const double patina = Cloud(x, y, 4, 152, 0.55, 0.85) * (1.0 - band);
         const Colour copper = Colour{1.00, 0.42, 0.14} * sheet;
-        const Colour rose = Colour{0.55, 0.10, 0.16} * Pow(band, 8.0);
-        const Colour verdigris = Colour{0.04, 0.48, 0.40} * patina;
-        return copper + rose + verdigris + Glows(sparks, x, y);
+        const Colour crest = Colour{0.60, 0.42, 0.12} * Pow(band, 8.0) * folds;
+        const Colour bronze = Colour{0.32, 0.16, 0.02} * patina;
+        return copper + crest + bronze + Glows(sparks, x, y);
     });
     return Finish(image, Presentation::Light3, 0.7);
 }

@@ -21,8 +21,9 @@ constexpr double RadiusY = RadiusX * 320.0 / 270.0;
 
 // Brightness of the moon's face 0..1: dark seas, bright highlands and a few rayed craters.
 double Face(double mx, double my) {
-    const double seas = Smoothstep(0.5, 0.7, TileFractal(mx * 3.0 + 8.0, my * 3.0 + 8.0, 64, 4, 9));
-    double face = 0.95 - 0.45 * seas;
+    const double seas =
+        Smoothstep(0.46, 0.62, TileFractal(mx * 3.0 + 8.0, my * 3.0 + 8.0, 64, 4, 9));
+    double face = 0.98 - 0.72 * seas;
     const Point craters[] = {{-0.3, 0.55}, {0.35, -0.4}, {0.1, 0.2}, {-0.55, -0.2}, {0.6, 0.35}};
     const double sizes[] = {0.12, 0.08, 0.06, 0.09, 0.05};
     for (size_t i = 0; i < std::size(craters); ++i) {
@@ -54,12 +55,12 @@ std::vector<uint8_t> DrawPhase(double terminator) {
             const double my = (y - Centre) / RadiusY;
             const double edge = Cover(Length(mx, my) - 1.0, 0.03);
             const double across = Sqrt(1.0 - Saturate(my * my));
-            const double lit = Smoothstep(-0.06, 0.06, mx - terminator * across) * edge;
+            const double lit = Smoothstep(-0.025, 0.025, mx - terminator * across) * edge;
             // The warp adds a quarter of the shine every frame onto a decaying picture, where
             // it settles at about six times that, on top of the coloured warp: above 0.42 the
             // sum would reach the whitened levels and turn the seas mint. Earthshine keeps the
             // dark side faintly visible.
-            const double shine = lit * (0.12 + 0.30 * Face(mx, my)) + 0.06 * edge * (1.0 - lit);
+            const double shine = lit * (0.06 + 0.36 * Face(mx, my)) + 0.05 * edge * (1.0 - lit);
             map[static_cast<size_t>(y * MapSize + x)] = GreyByte(1.0 - shine);
         }
     }

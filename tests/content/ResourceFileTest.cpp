@@ -250,14 +250,24 @@ TEST_F(ResourceFileTest, BumpLightShowsTheEngravingAtEveryBias) {
     }
 }
 
-TEST_F(ResourceFileTest, TilesMixTransparentGroundWithVisibleInk) {
+// A card is a dark, opaque ground inside a bright frame, with transparent rounded corners, and
+// its picture in bright ink that covers neither too little of it to read nor all of it.
+TEST_F(ResourceFileTest, TilesMixTransparentCornersDarkGroundAndBrightInk) {
     ASSERT_EQ(File->size(), orv::MinimumResourceFileSize);
+    constexpr uint32_t Width = 160, Height = 100;
     for (uint32_t index = 2; index <= 5; ++index) {
+        SCOPED_TRACE(index);
         const uint8_t* tile = Resource(index);
-        int ink = 0;
-        for (uint32_t i = 0; i < 16000; ++i) ink += tile[i] >= 8;
-        EXPECT_GT(ink, 16000 / 10) << "resource " << index;
-        EXPECT_LT(ink, 16000 * 6 / 10) << "resource " << index;
+        for (uint32_t corner : {0u, Width - 1, (Height - 1) * Width, Height * Width - 1})
+            EXPECT_EQ(tile[corner], 0) << "corner " << corner;
+        int ground = 0, bright = 0;
+        for (uint32_t i = 0; i < Width * Height; ++i) {
+            ground += tile[i] > 0 && tile[i] < 64;
+            bright += tile[i] >= 128;
+        }
+        EXPECT_GT(ground, 16000 / 5);
+        EXPECT_GT(bright, 16000 / 10);
+        EXPECT_LT(bright, 16000 * 6 / 10);
     }
 }
 
