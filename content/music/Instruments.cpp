@@ -314,7 +314,7 @@ Sound Ring(const std::string& name, double root, double rate, double seconds, ui
             sum += (Sin(2 * Pi * h * root * t) + Sin(2 * Pi * h * root * 1.004 * t + h)) /
                    (h * Sqrt(h));
         double envelope =
-            std::min(1.0, t / 0.01) * Exp(-t / 2.0) * 0.5 * (1 + Cos(Pi * t / seconds));
+            std::min(1.0, t / 0.01) * Exp(-t / 3.2) * 0.5 * (1 + Cos(Pi * t / seconds));
         return static_cast<float>(0.4 * sum * envelope);
     });
     sound.middleCRate = static_cast<uint16_t>(rate * MiddleC / root);
