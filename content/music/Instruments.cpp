@@ -31,24 +31,25 @@ constexpr double TunedRate = MiddleC * 64;
 constexpr double DrumRate = 32000;
 
 // A short kick whose body settles on A-1, the key's root, and is gone before the off-beat bass:
-// a bright beater click on top reads on small speakers, and the tail fades out by 160 ms.
+// a bright beater click on top reads on small speakers; the body holds its weight for 45 ms,
+// then the tail fades out by 210 ms, as the off-beat bass comes in after the bass's cut.
 Sound Kick() {
     constexpr double Rate = 22050;
     constexpr double Root = 55.0;
-    constexpr double Length = 0.16, FadeFrom = 0.08;
+    constexpr double Length = 0.21, FadeFrom = 0.11;
     double phase = 0;
     Noise noise(11);
     OnePole high;
     return OneShot("kick", Rate, Length, 56, [=](double t) mutable {
         double pitch = Root + 115 * Exp(-t / 0.022);
         phase += 2 * Pi * pitch / Rate;
-        double body = Sin(phase) * (t < 0.03 ? 1.0 : Exp(-(t - 0.03) / 0.055));
+        double body = Sin(phase) * (t < 0.045 ? 1.0 : Exp(-(t - 0.045) / 0.075));
         double fade =
             t < FadeFrom ? 1.0 : 0.5 + 0.5 * Cos(Pi * (t - FadeFrom) / (Length - FadeFrom));
         double click =
             (0.9 * high.HighPass(noise.Next(), 2500, Rate) + 0.8 * Sin(2 * Pi * 3200 * t)) *
             Exp(-t / 0.004);
-        return static_cast<float>(Tanh(1.6 * body) * fade + click);
+        return static_cast<float>(Tanh(2.2 * body) * fade + click);
     });
 }
 
@@ -312,7 +313,8 @@ Sound Ring(const std::string& name, double root, double rate, double seconds, ui
         for (int h = 1; h * root < rate / 2.5 && h <= 12; ++h)
             sum += (Sin(2 * Pi * h * root * t) + Sin(2 * Pi * h * root * 1.004 * t + h)) /
                    (h * Sqrt(h));
-        double envelope = std::min(1.0, t / 0.01) * Exp(-t / 2.0) * 0.5 * (1 + Cos(Pi * t / seconds));
+        double envelope =
+            std::min(1.0, t / 0.01) * Exp(-t / 3.2) * 0.5 * (1 + Cos(Pi * t / seconds));
         return static_cast<float>(0.4 * sum * envelope);
     });
     sound.middleCRate = static_cast<uint16_t>(rate * MiddleC / root);
