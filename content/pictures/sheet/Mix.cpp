@@ -1,5 +1,7 @@
 #include "content/pictures/sheet/Mix.h"
 
+#include "machine/Srgb.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,14 +9,17 @@ namespace sheet {
 
 namespace {
 
+// A measuring tool, not a generator: the C library's power function serves.
+double Pow(double base, double power) {
+    return std::pow(base, power);
+}
+
 double ToLinear(double code) {
-    const double c = code / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    return orv::SrgbToLinear(code / 255.0, Pow);
 }
 
 double ToCode(double linear) {
-    const double l = std::clamp(linear, 0.0, 1.0);
-    return 255.0 * (l <= 0.0031308 ? 12.92 * l : 1.055 * std::pow(l, 1.0 / 2.4) - 0.055);
+    return 255.0 * orv::LinearToSrgb(std::clamp(linear, 0.0, 1.0), Pow);
 }
 
 std::array<double, 256> MakeLinearTable() {
