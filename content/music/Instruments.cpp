@@ -31,8 +31,9 @@ constexpr double TunedRate = MiddleC * 64;
 constexpr double DrumRate = 32000;
 
 // A short kick whose body settles on A-1, the key's root, and is gone before the off-beat bass:
-// a bright beater click on top reads on small speakers; the body holds its weight for 45 ms,
-// then the tail fades out by 210 ms, as the off-beat bass comes in after the bass's cut.
+// a beater click on top reads on small speakers, kept low enough that the body, not the click,
+// sets the sample's peak; the body holds its weight for 50 ms, then the tail fades out by 210 ms,
+// as the off-beat bass comes in after the bass's cut.
 Sound Kick() {
     constexpr double Rate = 22050;
     constexpr double Root = 55.0;
@@ -43,17 +44,18 @@ Sound Kick() {
     return OneShot("kick", Rate, Length, 56, [=](double t) mutable {
         double pitch = Root + 115 * Exp(-t / 0.022);
         phase += 2 * Pi * pitch / Rate;
-        double body = Sin(phase) * (t < 0.045 ? 1.0 : Exp(-(t - 0.045) / 0.075));
+        double body = Sin(phase) * (t < 0.05 ? 1.0 : Exp(-(t - 0.05) / 0.075));
         double fade =
             t < FadeFrom ? 1.0 : 0.5 + 0.5 * Cos(Pi * (t - FadeFrom) / (Length - FadeFrom));
         double click =
-            (0.9 * high.HighPass(noise.Next(), 2500, Rate) + 0.8 * Sin(2 * Pi * 3200 * t)) *
+            (0.7 * high.HighPass(noise.Next(), 2500, Rate) + 0.62 * Sin(2 * Pi * 3200 * t)) *
             Exp(-t / 0.004);
         return static_cast<float>(Tanh(2.2 * body) * fade + click);
     });
 }
 
-// A short body under bright, wide noise: the wires carry the snare through the mix.
+// A body around 200 Hz under bright, wide noise: the body gives the backbeat its weight, the
+// wires carry it through the mix.
 Sound Snare() {
     double phase1 = 0, phase2 = 0;
     Noise noise(23);
@@ -62,12 +64,12 @@ Sound Snare() {
     return OneShot("snare", DrumRate, 0.30, 48, [=](double t) mutable {
         phase1 += 2 * Pi * 190 / DrumRate;
         phase2 += 2 * Pi * 340 / DrumRate;
-        double tone = (Sin(phase1) + 0.5 * Sin(phase2)) * Exp(-t / 0.04);
+        double tone = (Sin(phase1) + 0.5 * Sin(phase2)) * Exp(-t / 0.06);
         float n = noise.Next();
         float wires = 0.8f * filter.Step(n, 5200, 0.6f, DrumRate).band +
                       0.6f * high.HighPass(n, 7000, DrumRate);
         // Saturation lifts the wires' tail against their first peak.
-        return static_cast<float>(Tanh(2.0 * (0.5 * tone + 1.2 * wires * Exp(-t / 0.11))));
+        return static_cast<float>(Tanh(2.0 * (0.8 * tone + 1.2 * wires * Exp(-t / 0.11))));
     });
 }
 
@@ -137,19 +139,24 @@ Sound Tom() {
     });
 }
 
+// The wash decays and, over its last 0.8 s, tapers to silence, so that a crash left to ring
+// (the last chord's) fades out rather than stopping.
 Sound Crash() {
+    constexpr double Length = 2.0, TaperFrom = 1.2;
     MetalVoice metal(2.3);
     Noise noise(61);
     OnePole high;
-    return OneShot("crash", DrumRate, 1.7, 30, [=](double t) mutable {
+    return OneShot("crash", DrumRate, Length, 30, [=](double t) mutable {
         float hiss = high.HighPass(noise.Next(), 4000, DrumRate);
-        double envelope = std::min(1.0, t / 0.004) * Exp(-t / 0.55);
+        double taper =
+            t < TaperFrom ? 1.0 : 0.5 + 0.5 * Cos(Pi * (t - TaperFrom) / (Length - TaperFrom));
+        double envelope = std::min(1.0, t / 0.004) * Exp(-t / 0.55) * taper;
         return static_cast<float>((0.6 * metal.Next(t, DrumRate) + hiss) * envelope);
     });
 }
 
 // Saw and a touch of square through a low-pass that closes over the attack: a plucked bass
-// whose weight sits in its second to fifth harmonics, above the kick, with only a little sub.
+// whose weight sits in its second to fifth harmonics, above the kick, over a modest sub.
 Sound Bass() {
     LoopedTone tone;
     tone.loopLength = 512;
@@ -160,7 +167,7 @@ Sound Bass() {
         double open = 1.0 - static_cast<double>(t) / attack;
         double cutoff = 12 + 22 * open * open * open;
         double saw = 1.0 / h + (h % 2 ? 0.4 / h : 0);
-        double sub = h == 1 ? 0.15 : 0;
+        double sub = h == 1 ? 0.22 : 0;
         double ratio = h / cutoff;
         return static_cast<float>((saw + sub) /
                                   Sqrt(1 + ratio * ratio * ratio * ratio * ratio * ratio));
