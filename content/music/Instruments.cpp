@@ -32,7 +32,7 @@ constexpr double DrumRate = 32000;
 
 // A short kick whose body settles on A-1, the key's root, and is gone before the off-beat bass:
 // a beater click on top reads on small speakers, kept low enough that the body, not the click,
-// sets the sample's peak; the body holds its weight for 50 ms, then the tail fades out by 210 ms,
+// sets the sample's peak; the body holds its weight for 55 ms, then the tail fades out by 210 ms,
 // as the off-beat bass comes in after the bass's cut.
 Sound Kick() {
     constexpr double Rate = 22050;
@@ -44,11 +44,11 @@ Sound Kick() {
     return OneShot("kick", Rate, Length, 56, [=](double t) mutable {
         double pitch = Root + 115 * Exp(-t / 0.022);
         phase += 2 * Pi * pitch / Rate;
-        double body = Sin(phase) * (t < 0.05 ? 1.0 : Exp(-(t - 0.05) / 0.075));
+        double body = Sin(phase) * (t < 0.055 ? 1.0 : Exp(-(t - 0.055) / 0.075));
         double fade =
             t < FadeFrom ? 1.0 : 0.5 + 0.5 * Cos(Pi * (t - FadeFrom) / (Length - FadeFrom));
         double click =
-            (0.7 * high.HighPass(noise.Next(), 2500, Rate) + 0.62 * Sin(2 * Pi * 3200 * t)) *
+            (0.6 * high.HighPass(noise.Next(), 2500, Rate) + 0.53 * Sin(2 * Pi * 3200 * t)) *
             Exp(-t / 0.004);
         return static_cast<float>(Tanh(2.2 * body) * fade + click);
     });
