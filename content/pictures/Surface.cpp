@@ -204,7 +204,7 @@ Relief GearsAt(double dx, double dy) {
 
 // A soft engraved line: 1 on its crest, falling off over a few pixels, so that the frame's
 // rows never break it into dashes.
-double Line(double distance, double width = 2.4) {
+double Line(double distance, double width = 2.8) {
     const double d = distance / width;
     return Exp(-d * d);
 }
@@ -301,7 +301,7 @@ Image<SurfaceSample> BuildSurface() {
                 const Relief here = FrameAt(Length(dx, dy), Atan2(dy, dx));
                 const bool onPlate = Length(dx, dy) <= PlateRadius;
                 const double chart = ChartLines(dx, dy);
-                engraving += onPlate ? 0.5 + 0.5 * Smoothstep(0.3, 0.8, chart) : here.engraving;
+                engraving += onPlate ? 0.58 + 0.42 * Smoothstep(0.3, 0.8, chart) : here.engraving;
                 albedo = albedo + (onPlate ? MixColour(ChartNavy, ChartGold, chart) : here.albedo);
                 height += medallionHeight(dx, dy);
             }
