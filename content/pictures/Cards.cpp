@@ -115,9 +115,11 @@ std::vector<uint8_t> DrawSunCard() {
 
 std::vector<uint8_t> DrawMoonCard() {
     return SampleCard([](Point p) {
-        const Point moon = {Centre.x - 4.0, 112.0};
-        const double lit = CircleDistance(p, moon, 40.0);
-        const double shadow = CircleDistance(p, {moon.x + 18.0, moon.y - 10.0}, 36.0);
+        // A fat crescent, a third of the disc wide at its middle, with blunt horns: a thin one
+        // reads as a feather once the card is small or turned.
+        const Point moon = {Centre.x - 6.0, 112.0};
+        const double lit = CircleDistance(p, moon, 42.0);
+        const double shadow = CircleDistance(p, {moon.x + 26.0, moon.y - 6.0}, 34.0);
         double crescent = 0.0;
         if (lit < 0.0 && shadow > 0.0) crescent = 0.6 + 0.4 * Saturate(shadow / 14.0);
         double stars = 0.0;

@@ -12,7 +12,7 @@ Mastered DrawDimMedallion(const Image<SurfaceSample>& surface) {
     ColourImage image(FrameWidth, FrameHeight);
     image.Fill([&](int x, int y) {
         const SurfaceSample& s = surface.At(x, y);
-        const double diffuse = Saturate(s.nx * Lx + s.ny * Ly + s.nz * Lz);
+        const double diffuse = Saturate(s.frame.nx * Lx + s.frame.ny * Ly + s.frame.nz * Lz);
         return s.albedo * (0.3 + 0.9 * diffuse);
     });
     // The show adds it at frame levels 0-3, so it is drawn that dim: full brightness here is

@@ -1,4 +1,5 @@
-// Resource 19: the medallion of the lit surface in its own colours, under a soft light. The show
+// Resource 19: the star chart of the lit surface in its own colours (navy plate, gold lines, brass
+// frame), under a soft light. The show
 // loads it at a quarter of a quarter of its level, as the dim ground under the bump light, so it
 // lines up pixel for pixel with the light coordinates.
 #pragma once

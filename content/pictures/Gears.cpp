@@ -36,11 +36,12 @@ constexpr std::array<Gear, 7> Gears = {{
 // quarter of its value onto the frame in the last warp, where v settles at about 1.5 v. The
 // bodies are therefore low (brass-brown in the overlay, unseen on the frame) and each gear
 // carries a bright bevel round its rim, lighter spokes and a bright hub: cream rings and hubs on
-// brown gears in the one, grey outlines and white hubs in the other; the hubs and spokes outlast
-// the rising threshold of the thinning warp. Every part changes over several texels, since the last
-// warp zooms a texel up to a dozen pixels wide.
+// brown gears in the one, grey outlines and white hubs in the other. The rims stand nearly as high
+// as the spokes, so that under the rising threshold of the thinning warp whole bright wheels stay
+// on the darkening screen to its last seconds, the rims going first and the hubs last. Every part
+// changes over several texels, since the last warp zooms a texel up to a dozen pixels wide.
 constexpr double BodyLevel = 1.6;
-constexpr double BevelLevel = 22.0;
+constexpr double BevelLevel = 40.0;
 constexpr double HubLevel = 52.0;
 constexpr double SpokeLevel = 30.0;
 

@@ -11,8 +11,9 @@ namespace pictures {
 inline constexpr int PlaneSize = FrameWidth * FrameHeight; // 42560
 
 // Four planes P0-P3 in reversed pixel order (the coordinates of frame pixel j at 42559 - j).
-// P0 and P3 are environment-map coordinates from the normal (u across, v down); P1 and P2 are
-// P3 moved apart by the engraving, so that P1 - P2 is the relief the bump light shows.
+// Environment-map coordinates from the normals: P0 is u (across) from the frame, which every
+// light reads; P3 is v (down) from the medallion, P1 v from the gear train, and P2 is P1 moved
+// by the chart's engraving, so that P2 - P1 is the relief the bump light shows.
 std::vector<uint8_t> DrawLightCoords(const Image<SurfaceSample>& surface);
 
 // Resource 1, never read by the show: the coarse height of the surface, for tools.

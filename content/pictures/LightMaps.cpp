@@ -6,6 +6,7 @@
 #include "content/pictures/Shapes.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace pictures {
 
@@ -203,17 +204,19 @@ Mastered DrawSunlightMap() {
 }
 
 Mastered DrawNebulaMap() {
-    // A brass nebula: umber clouds torn by black lanes, deepening to amber and gold where they
-    // thicken, a gold spiral with a hot white core, and a small violet galaxy with a few violet
-    // wisps as the one cold colour. Stars are a few texels wide: a warp or a light can stretch a
-    // texel over several pixels or squeeze several texels into one, and a one-texel star would
-    // flicker as dots.
-    std::vector<Glow> stars = Stars(30, 2.6, {1.0, 0.92, 0.75}, 13);
-    for (const Glow& g : Cluster(92, 110, 30, 18, {1.0, 0.85, 0.5}, 131)) stars.push_back(g);
+    // A brass nebula: copper filaments torn through crimson-umber clouds over black lanes, a
+    // gold spiral with a hot core, and a small violet galaxy with a few violet wisps as the one
+    // cold colour. Most of the scenes show it zoomed in, where soft clouds turn to blurs: the
+    // filaments are thin ridges that stay lines when magnified. Red leads green everywhere, so
+    // that where two lights add the sum runs to orange and gold, never to olive. Stars are a
+    // few texels wide: a warp or a light can squeeze several texels into one pixel, and a
+    // one-texel star would flicker as dots.
+    std::vector<Glow> stars = Stars(44, 1.9, {1.0, 0.90, 0.72}, 13);
+    for (const Glow& g : Cluster(92, 110, 30, 18, {1.0, 0.80, 0.45}, 131)) stars.push_back(g);
     for (const Glow& g : Cluster(210, 214, 20, 10, {0.8, 0.6, 1.0}, 132)) stars.push_back(g);
     const std::vector<Glow> cores = {
-        {92, 110, 14, {1.00, 0.70, 0.30}},
-        {92, 110, 5, {0.80, 0.80, 0.70}},
+        {92, 110, 14, {1.00, 0.62, 0.22}},
+        {92, 110, 5, {0.80, 0.76, 0.66}},
         {220, 40, 16, {0.45, 0.15, 0.70}},
     };
     ColourImage image(MapSize, MapSize);
@@ -223,21 +226,26 @@ Mastered DrawNebulaMap() {
         const double cloud = Cloud(x, y, 4, 133, 0.48, 0.78);
         const double dust = Cloud(x, y, 8, 135, 0.4, 0.8);
         const double wisps = Cloud(x, y, 4, 136, 0.6, 0.85) * (1.0 - cloud);
-        const Colour umber = Colour{0.46, 0.16, 0.02} * cloud * (0.5 + 0.5 * dust);
-        const Colour armLight = Colour{0.95, 0.55, 0.08} * arms * (0.4 + 0.6 * dust);
+        // Ridges of a fractal: where it crosses its middle value, a thin bright thread.
+        const double ridge =
+            1.0 -
+            std::fabs(2.0 * TileFractal(x * 6.0 / MapSize, y * 6.0 / MapSize, 6, 3, 137) - 1.0);
+        const double filament = Pow(ridge, 10.0) * Smoothstep(0.1, 0.6, cloud + 0.3 * dust);
+        const Colour umber = Colour{0.42, 0.10, 0.02} * cloud * (0.4 + 0.6 * dust);
+        const Colour threads = Colour{0.95, 0.40, 0.06} * filament;
+        const Colour armLight = Colour{0.95, 0.48, 0.06} * arms * (0.4 + 0.6 * dust);
         const Colour violet = Colour{0.36, 0.06, 0.56} * (small + 0.6 * wisps);
-        // Pale gold where the fine dust thickens inside the clouds: the medallion under this
-        // light catches hot glints.
-        const Colour gilt = Colour{0.85, 0.62, 0.18} * Smoothstep(0.55, 0.95, dust) * cloud;
-        return umber + armLight + violet + gilt + Glows(cores, x, y) + Glows(stars, x, y);
+        return umber + threads + armLight + violet + Glows(cores, x, y) + Glows(stars, x, y);
     });
-    return Finish(image, Presentation::Light2, 1.4);
+    return Finish(image, Presentation::Light2, 1.15);
 }
 
 Mastered DrawCopperMap() {
-    // Beaten copper: broad sheets of copper light in slow folds, hot amber to white on their
-    // crests, with dark seams between them and a few dull bronze patches; soft sparks.
-    const std::vector<Glow> sparks = Stars(24, 2.8, {1.0, 0.75, 0.45}, 15);
+    // Beaten copper: broad sheets of copper light in slow folds, hot amber on their crests, with
+    // dark seams between them and a few dull bronze patches; soft sparks. Green stays well
+    // under red and blue near nothing: this light adds onto the nebula's, and a sum whose red
+    // is full while green and blue climb reads as mint and olive, not as copper.
+    const std::vector<Glow> sparks = Stars(24, 2.8, {1.0, 0.70, 0.30}, 15);
     ColourImage image(MapSize, MapSize);
     image.Fill([&](int x, int y) {
         const double sway =
@@ -247,12 +255,12 @@ Mastered DrawCopperMap() {
                                              0.8 * Sin(TwoPi * x / MapSize));
         const double sheet = Smoothstep(0.35, 0.9, band) * (0.35 + 0.65 * folds);
         const double patina = Cloud(x, y, 4, 152, 0.55, 0.85) * (1.0 - band);
-        const Colour copper = Colour{1.00, 0.42, 0.14} * sheet;
-        const Colour crest = Colour{0.60, 0.42, 0.12} * Pow(band, 8.0) * folds;
+        const Colour copper = Colour{1.00, 0.33, 0.05} * sheet;
+        const Colour crest = Colour{0.60, 0.34, 0.04} * Pow(band, 8.0) * folds;
         const Colour bronze = Colour{0.32, 0.16, 0.02} * patina;
         return copper + crest + bronze + Glows(sparks, x, y);
     });
-    return Finish(image, Presentation::Light3, 0.7);
+    return Finish(image, Presentation::Light3, 0.5);
 }
 
 Mastered DrawEmberMap() {

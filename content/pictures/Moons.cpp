@@ -5,6 +5,7 @@
 #include "content/pictures/Noise.h"
 #include "content/pictures/Shapes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -19,30 +20,60 @@ constexpr double RadiusX = 50.0;
 // round.
 constexpr double RadiusY = RadiusX * 320.0 / 270.0;
 
-// Brightness of the moon's face 0..1: dark seas, bright highlands and a few rayed craters.
+struct Sea {
+    Point centre;
+    double rx, ry;
+};
+
+// The seas as a viewer knows them from the near side: a chain of broad dark plains across the
+// upper left and the middle, the southern highlands bright.
+constexpr Sea Seas[] = {
+    {{-0.40, -0.28}, 0.42, 0.34}, // the rainy sea
+    {{-0.62, 0.12}, 0.28, 0.48},  // the ocean of storms
+    {{0.12, -0.36}, 0.26, 0.22},  // serenity
+    {{0.36, -0.02}, 0.30, 0.24},  // tranquillity, running down to fertility
+};
+
+struct Crater {
+    Point centre;
+    double radius;
+    double rays; // reach of its bright rays, 0 for none
+};
+
+constexpr Crater Craters[] = {
+    {{-0.12, 0.72}, 0.07, 0.55}, // the young rayed crater of the south
+    {{-0.40, -0.05}, 0.06, 0.30}, {{-0.70, -0.30}, 0.05, 0.0}, {{0.22, 0.55}, 0.09, 0.0},
+    {{0.55, 0.62}, 0.06, 0.0},    {{0.05, 0.05}, 0.05, 0.0},   {{-0.05, 0.40}, 0.08, 0.0},
+    {{0.70, 0.10}, 0.05, 0.0},
+};
+
+// Brightness of the moon's face 0..1: smooth dark seas with soft shores, bright highlands,
+// craters with lit rims and shadowed floors, rays round the young ones, and the limb darkening
+// towards the edge. Every feature is broad and soft: the warp shows the face in a few steps of
+// light, and fine mottling breaks into patches of those steps.
 double Face(double mx, double my) {
-    const double seas =
-        Smoothstep(0.46, 0.62, TileFractal(mx * 3.0 + 8.0, my * 3.0 + 8.0, 64, 4, 9));
-    double face = 0.98 - 0.72 * seas;
-    const Point craters[] = {{-0.3, 0.55}, {0.35, -0.4}, {0.1, 0.2}, {-0.55, -0.2}, {0.6, 0.35}};
-    const double sizes[] = {0.12, 0.08, 0.06, 0.09, 0.05};
-    for (size_t i = 0; i < std::size(craters); ++i) {
-        const double d = CircleDistance({mx, my}, craters[i], sizes[i]);
-        face -= 0.25 * Cover(d, 0.04);                  // floor
-        face += 0.3 * Cover(std::abs(d) - 0.015, 0.03); // bright rim
+    double sea = 0.0;
+    // The shores wander a little, so that the seas are not plain ellipses.
+    const double shore = 0.12 * (TileFractal(mx * 2.0 + 8.0, my * 2.0 + 8.0, 64, 2, 9) - 0.5);
+    for (const Sea& s : Seas) {
+        const double d = Length((mx - s.centre.x) / s.rx, (my - s.centre.y) / s.ry) - 1.0;
+        sea = std::max(sea, Smoothstep(0.25, -0.25, d + shore * 4.0));
     }
-    // Mottled ground and a scatter of small craters: the warp shows the face in a few steps
-    // of light only, and a smooth face would fall into contour bands.
-    face += 0.22 * (TileFractal(mx * 6.0 + 16.0, my * 6.0 + 16.0, 64, 3, 19) - 0.5);
-    Random random(61);
-    for (int i = 0; i < 26; ++i) {
-        const Point place = {random.Range(-0.9, 0.9), random.Range(-0.9, 0.9)};
-        const double size = random.Range(0.025, 0.06);
-        const double d = CircleDistance({mx, my}, place, size);
-        face -= 0.18 * Cover(d, 0.03);
-        face += 0.15 * Cover(std::abs(d) - 0.01, 0.025);
+    double face = 0.95 - 0.45 * sea;
+    for (const Crater& c : Craters) {
+        const double d = Length(mx - c.centre.x, my - c.centre.y);
+        if (c.rays > 0.0 && d < c.rays) {
+            const double theta = Atan2(my - c.centre.y, mx - c.centre.x);
+            const double ray = Pow(1.0 - 2.0 * CycleDistance(theta / TwoPi * 9.0 + 0.3), 4.0);
+            face += 0.22 * ray * Pow(1.0 - d / c.rays, 2.0);
+        }
+        const double edge = d - c.radius;
+        face -= 0.10 * Cover(edge, 0.03);
+        face += 0.25 * Cover(std::abs(edge) - 0.012, 0.025);
     }
-    return Saturate(face);
+    face += 0.06 * (TileFractal(mx * 4.0 + 16.0, my * 4.0 + 16.0, 64, 2, 19) - 0.5);
+    const double mu = Sqrt(Saturate(1.0 - mx * mx - my * my));
+    return Saturate(face) * (0.7 + 0.3 * mu);
 }
 
 // The lit part lies right of the terminator, an ellipse across the disc at `terminator`

@@ -1,10 +1,11 @@
 #include "content/pictures/Surface.h"
 
 #include "content/pictures/Maths.h"
-#include "content/pictures/Noise.h"
 #include "content/pictures/Shapes.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace pictures {
 
@@ -17,7 +18,7 @@ constexpr double Lowest = -1e9;
 // One part of the relief at a point: its height in pixel widths (Lowest where it is absent).
 struct Relief {
     double height = Lowest;
-    double engraving = 0.0;
+    double engraving = 0.5;
     Colour albedo;
 };
 
@@ -28,22 +29,23 @@ Relief Higher(const Relief& a, const Relief& b) {
 constexpr Colour DarkBrass = {0.52, 0.36, 0.14};
 constexpr Colour Brass = {0.78, 0.60, 0.27};
 constexpr Colour SunGold = {1.00, 0.68, 0.22};
+constexpr Colour ChartNavy = {0.05, 0.10, 0.48};
+constexpr Colour ChartGold = {1.00, 0.74, 0.26};
 
 struct Planet {
     double orbit;  // distance from the centre
     double angle;  // radians, clockwise from the right
     double radius; // of its dome
     bool ringed;   // carries a flat ring
-    Colour albedo;
 };
 
 constexpr std::array<double, 3> Orbits = {46.0, 64.0, 82.0};
 
 constexpr std::array<Planet, 4> Planets = {{
-    {46.0, -0.75, 6.5, false, {0.85, 0.38, 0.26}},
-    {64.0, 2.55, 9.5, true, {0.80, 0.70, 0.45}},
-    {82.0, 0.55, 8.0, false, {0.30, 0.52, 0.92}},
-    {82.0, 4.25, 5.5, false, {0.35, 0.78, 0.66}},
+    {46.0, -0.75, 6.5, false},
+    {64.0, 2.55, 9.5, true},
+    {82.0, 0.55, 8.0, false},
+    {82.0, 4.25, 5.5, false},
 }};
 
 // A sphere cap standing on `base`: true sphere normals give the richest reflections.
@@ -52,17 +54,21 @@ double Dome(double distance, double radius, double base) {
     return base + Sqrt(radius * radius - distance * distance);
 }
 
+// Teeth round a wheel: 1 on a tooth, 0 in a gap, with sloped flanks.
+double Tooth(double theta, int teeth, double phase) {
+    const double t = Fract(theta / TwoPi * teeth + phase);
+    return Smoothstep(0.12, 0.28, t) * (1.0 - Smoothstep(0.62, 0.78, t));
+}
+
 // Engine-turned sunburst around the medallion: broad radial ridges under a slow swell, so that
 // light runs round the field in streaks. A ridge tilts the normal, and the normal picks the
 // light map's texel: steep or narrow ridges throw neighbouring pixels to distant texels, which
 // the screen shows as dots and checkers. 40 shallow ridges to the turn, whose slope shrinks
 // towards the middle where they crowd, keep neighbouring pixels a few texels apart. Its
-// engraving stays near the middle, where the bump light never reaches: the field is left to the
-// other lights, and the lit lines belong to the medallion.
-Relief Field(double x, double y) {
-    const double dx = x - CentreX, dy = y - CentreY;
-    const double r = Length(dx, dy);
-    const double ridge = Sin(Atan2(dy, dx) * 40.0);
+// engraving stays in the middle of the bump light's range, where it never lights: the field is
+// left to the other lights, and the lit lines belong to the chart.
+Relief Field(double r, double theta) {
+    const double ridge = Sin(theta * 40.0);
     const double swell = Sin(r * 0.07);
     const double depth = 0.6 * Smoothstep(100.0, 170.0, r);
     return {depth * ridge + 3.0 * swell, 0.5 + 0.1 * ridge, DarkBrass * (0.55 + 0.1 * ridge)};
@@ -70,10 +76,7 @@ Relief Field(double x, double y) {
 
 // The toothed ring around the plate, turned in fine concentric grooves.
 Relief GearRing(double r, double theta) {
-    constexpr int Teeth = 48;
-    const double phase = Fract(theta / TwoPi * Teeth);
-    const double tooth = Smoothstep(0.12, 0.28, phase) * (1.0 - Smoothstep(0.62, 0.78, phase));
-    const double outer = 110.0 + 7.0 * tooth;
+    const double outer = 110.0 + 7.0 * Tooth(theta, 48, 0.0);
     if (r > outer) return {};
     const double bevel = Smoothstep(outer, outer - 2.5, r);
     return {5.0 + 3.0 * bevel, 0.5 + 0.5 * Sin(r * 0.4), DarkBrass};
@@ -93,77 +96,184 @@ double PlateHeight(double r) {
     return 6.0 + 20.0 * (1.0 - (r * r) / (PlateRadius * PlateRadius));
 }
 
-// The plate: engraved with a wavy guilloche, a zodiac band and the orbit grooves.
-Relief Plate(double r, double theta) {
+Relief Plate(double r) {
     if (r > PlateRadius) return {};
-    // Guilloche waves about 19 pixels apart (ten frame rows): finer ones break into stepped
-    // dashes on the frame's 133 rows.
-    double engraving = 0.5 + 0.5 * Sin(r * 0.33 + 1.6 * Sin(theta * 9.0));
-    if (r > 88.0 && r < 98.0) {
-        // The zodiac band: twelve dividers across fine turned rings.
-        const double line = 1.0 - Smoothstep(0.0, 0.1, CycleDistance(theta / TwoPi * 12.0));
-        const double rings = 0.5 + 0.5 * Sin(r * 0.4);
-        engraving = line > rings ? line : rings;
-    }
-    for (double orbit : Orbits)
-        engraving += Smoothstep(4.0, 0.0, r > orbit ? r - orbit : orbit - r);
-    engraving = Saturate(engraving);
-    return {PlateHeight(r) + 0.3 * engraving, engraving, Brass * (1.0 - 0.25 * engraving)};
+    return {PlateHeight(r), 0.5, Brass};
+}
+
+Relief FrameAt(double r, double theta) {
+    Relief relief{Field(r, theta)};
+    relief = Higher(relief, GearRing(r, theta));
+    relief = Higher(relief, Rim(r));
+    return Higher(relief, Plate(r));
 }
 
 // The sun in the middle, a dome with a crown of rays.
 Relief Sun(double r, double theta) {
-    Relief sun{Dome(r, 24.0, PlateHeight(r)), 0.0, SunGold};
-    if (sun.height > Lowest) {
-        sun.engraving = 0.5 + 0.5 * Sin(r * 0.35 + 1.5 * Sin(theta * 7.0));
-        return sun;
-    }
+    Relief sun{Dome(r, 24.0, PlateHeight(r)), 0.5, SunGold};
+    if (sun.height > Lowest) return sun;
     const double ray = 1.0 - 2.0 * CycleDistance(theta / TwoPi * 16.0);
     const double reach = 24.0 + 14.0 * ray * ray;
     if (r > reach) return {};
-    return {PlateHeight(r) + 1.0 + 5.0 * (reach - r) / 14.0, ray, SunGold * 0.9};
+    return {PlateHeight(r) + 1.0 + 5.0 * (reach - r) / 14.0, 0.5, SunGold};
 }
 
-Relief PlanetAt(const Planet& p, double x, double y) {
-    const double px = CentreX + p.orbit * Cos(p.angle);
-    const double py = CentreY + p.orbit * Sin(p.angle);
-    const double dx = x - px;
-    const double dy = y - py;
+Relief PlanetAt(const Planet& p, double dx, double dy) {
+    const double px = dx - p.orbit * Cos(p.angle);
+    const double py = dy - p.orbit * Sin(p.angle);
     const double base = PlateHeight(p.orbit) + 1.0;
-    // Each dome is turned in one broad ring: a crest on its top, a groove at its foot.
-    const double distance = Length(dx, dy);
-    Relief planet{Dome(distance, p.radius, base), 0.5 + 0.5 * Cos(Pi * distance / p.radius),
-                  p.albedo};
+    Relief planet{Dome(Length(px, py), p.radius, base), 0.5, Brass};
     if (p.ringed) {
         // A thin tilted ring: an ellipse band around the dome, lying lower than its top.
-        const double ex = (dx * 0.94 + dy * 0.34) / (p.radius * 1.9);
-        const double ey = (-dx * 0.34 + dy * 0.94) / (p.radius * 0.7);
+        const double ex = (px * 0.94 + py * 0.34) / (p.radius * 1.9);
+        const double ey = (-px * 0.34 + py * 0.94) / (p.radius * 0.7);
         const double e = Length(ex, ey);
         if (e > 0.78 && e < 1.0) {
             const double across = (e - 0.78) / 0.22;
-            const Relief ring{base + p.radius * 0.5 + 1.5 * Sin(across * Pi),
-                              0.5 - 0.5 * Cos(TwoPi * across), p.albedo * 0.8};
-            planet = Higher(planet, ring);
+            planet = Higher(planet, {base + p.radius * 0.5 + 1.5 * Sin(across * Pi), 0.5, Brass});
         }
     }
     return planet;
 }
 
-Relief Evaluate(double x, double y) {
-    const double dx = x - CentreX;
-    const double dy = y - CentreY;
+Relief MedallionAt(double dx, double dy) {
     const double r = Length(dx, dy);
     const double theta = Atan2(dy, dx);
-    Relief relief = Field(x, y);
-    relief = Higher(relief, GearRing(r, theta));
-    relief = Higher(relief, Rim(r));
-    relief = Higher(relief, Plate(r, theta));
+    Relief relief = FrameAt(r, theta);
+    if (r < PlateRadius) {
+        // Orbits cut into the plate as broad round grooves.
+        for (double orbit : Orbits) {
+            const double d = (r - orbit) / 3.0;
+            relief.height -= 1.6 * Exp(-d * d);
+        }
+    }
     relief = Higher(relief, Sun(r, theta));
-    for (const Planet& planet : Planets) relief = Higher(relief, PlanetAt(planet, x, y));
+    for (const Planet& planet : Planets) relief = Higher(relief, PlanetAt(planet, dx, dy));
     return relief;
 }
 
+// A spur wheel standing on the plate: a domed face, bevelled teeth, a hub boss and five
+// lightening holes through its web.
+struct Wheel {
+    double x, y;   // centre, from the plate's centre
+    double radius; // to the root of the teeth
+    int teeth;
+    double phase; // of the teeth, in teeth
+};
+
+double WheelHeight(const Wheel& w, double dx, double dy, double base) {
+    const double px = dx - w.x, py = dy - w.y;
+    const double d = Length(px, py);
+    const double theta = Atan2(py, px);
+    const double outer = w.radius + 4.0 * Tooth(theta, w.teeth, w.phase);
+    if (d > outer) return Lowest;
+    const double bevel = Smoothstep(outer, outer - 2.5, d);
+    double height = base + 4.0 + 3.0 * bevel + 3.0 * (1.0 - (d * d) / (outer * outer));
+    for (int i = 0; i < 5; ++i) {
+        const double a = TwoPi * i / 5.0 + w.phase;
+        const double hx = px - 0.56 * w.radius * Cos(a), hy = py - 0.56 * w.radius * Sin(a);
+        const double hole = 0.2 * w.radius - Length(hx, hy);
+        if (hole > 0.0) height -= 5.0 * Smoothstep(0.0, 2.0, hole);
+    }
+    const double hub = 0.22 * w.radius;
+    if (d < hub) height += 3.0 * Sqrt(1.0 - (d * d) / (hub * hub));
+    return height;
+}
+
+// A planetary train: a sun wheel, three planets meshing round it, and the plate cut back into
+// a ring wheel whose teeth point inwards.
+Relief GearsAt(double dx, double dy) {
+    const double r = Length(dx, dy);
+    const double theta = Atan2(dy, dx);
+    Relief relief = FrameAt(r, theta);
+    if (r > PlateRadius) return relief;
+    const double floor = 4.0;
+    const double ringInner = 84.0 - 4.5 * Tooth(theta, 42, 0.5);
+    relief.height =
+        r > ringInner ? PlateHeight(r) + 2.0 * Smoothstep(ringInner, ringInner + 2.5, r) : floor;
+    static const std::array<Wheel, 4> Wheels = {{
+        {0.0, 0.0, 26.0, 14, 0.0},
+        {52.0 * Cos(0.3), 52.0 * Sin(0.3), 21.0, 11, 0.5},
+        {52.0 * Cos(0.3 + TwoPi / 3.0), 52.0 * Sin(0.3 + TwoPi / 3.0), 21.0, 11, 0.25},
+        {52.0 * Cos(0.3 + 2.0 * TwoPi / 3.0), 52.0 * Sin(0.3 + 2.0 * TwoPi / 3.0), 21.0, 11, 0.75},
+    }};
+    for (const Wheel& wheel : Wheels)
+        relief.height = std::max(relief.height, WheelHeight(wheel, dx, dy, floor));
+    return relief;
+}
+
+// A soft engraved line: 1 on its crest, falling off over a few pixels, so that the frame's
+// rows never break it into dashes.
+double Line(double distance, double width = 2.8) {
+    const double d = distance / width;
+    return Exp(-d * d);
+}
+
+struct ChartStar {
+    double x, y, radius;
+};
+
+std::vector<ChartStar> ChartStars() {
+    Random random(29);
+    std::vector<ChartStar> stars;
+    while (stars.size() < 34) {
+        const double x = random.Range(-84.0, 84.0), y = random.Range(-84.0, 84.0);
+        if (Length(x, y) < 80.0 && Length(x, y) > 10.0)
+            stars.push_back({x, y, random.Range(1.8, 3.2)});
+    }
+    return stars;
+}
+
+// The star chart engraved into the plate: declination circles, hour lines, the ecliptic off
+// centre, the zodiac band with its twelve signs, and the stars as round points.
+double ChartLines(double dx, double dy) {
+    static const std::vector<ChartStar> Stars = ChartStars();
+    const double r = Length(dx, dy);
+    if (r > PlateRadius - 2.0) return 0.0;
+    const double theta = Atan2(dy, dx);
+    double line = std::max(
+        {Line(r - 30.0), Line(r - 58.0), Line(r - 86.0), Line(r - 97.0), Line(r - 5.0, 1.8)});
+    if (r > 30.0 && r < 86.0)
+        line = std::max(line, Line(r * TwoPi / 12.0 * CycleDistance(theta / TwoPi * 12.0)));
+    if (r > 86.0) {
+        line = std::max(line, Line(r * TwoPi / 12.0 * CycleDistance(theta / TwoPi * 12.0 + 0.5)));
+        // One boss in the middle of every sign.
+        const double a = (Floor(theta / TwoPi * 12.0) + 0.5) * TwoPi / 12.0;
+        line = std::max(line, Line(Length(dx - 91.5 * Cos(a), dy - 91.5 * Sin(a)), 2.2));
+    }
+    line = std::max(line, 0.8 * Line(Length(dx, dy + 16.0) - 60.0, 2.0));
+    for (const ChartStar& s : Stars)
+        line = std::max(line, Line(Length(dx - s.x, dy - s.y), s.radius));
+    return line;
+}
+
 constexpr double HighestPoint = 50.0; // the top of the sun
+
+template <typename HeightAt>
+Normal NormalAt(const HeightAt& heightAt, double dx, double dy) {
+    constexpr double Step = 0.35; // finite-difference step for the gradient
+    const double hx = heightAt(dx + Step, dy) - heightAt(dx - Step, dy);
+    const double hy = heightAt(dx, dy + Step) - heightAt(dx, dy - Step);
+    // Steps across a cliff between parts give huge slopes; the normal then lies almost flat,
+    // which is what a vertical wall shows.
+    const double gx = -hx / (2.0 * Step);
+    const double gy = -hy / (2.0 * Step);
+    const double length = Length(Length(gx, gy), 1.0);
+    return {gx / length, gy / length, 1.0 / length};
+}
+
+struct NormalSum {
+    double x = 0.0, y = 0.0, z = 0.0;
+    void Add(const Normal& n) {
+        x += n.nx;
+        y += n.ny;
+        z += n.nz;
+    }
+    Normal Unit() const {
+        const double n = Length(Length(x, y), z);
+        return {x / n, y / n, z / n};
+    }
+};
 
 } // namespace
 
@@ -171,38 +281,36 @@ Image<SurfaceSample> BuildSurface() {
     // Supersampled normals: 2 x 4 samples per frame pixel, which is 1 x 1.8 square units.
     constexpr int SamplesX = 2;
     constexpr int SamplesY = 4;
-    constexpr double Step = 0.35; // finite-difference step for the gradient
+    auto frameHeight = [](double dx, double dy) {
+        return FrameAt(Length(dx, dy), Atan2(dy, dx)).height;
+    };
+    auto medallionHeight = [](double dx, double dy) { return MedallionAt(dx, dy).height; };
+    auto gearHeight = [](double dx, double dy) { return GearsAt(dx, dy).height; };
     Image<SurfaceSample> surface(FrameWidth, FrameHeight);
     surface.Fill([&](int px, int py) {
-        SurfaceSample sample;
-        double nx = 0.0, ny = 0.0, nz = 0.0;
+        NormalSum frame, medallion, gears;
         Colour albedo;
         double engraving = 0.0, height = 0.0;
         for (int sy = 0; sy < SamplesY; ++sy) {
             for (int sx = 0; sx < SamplesX; ++sx) {
-                const double x = px + (sx + 0.5) / SamplesX;
-                const double y = (py + (sy + 0.5) / SamplesY) * RowHeight;
-                const Relief here = Evaluate(x, y);
-                const double hx = (Evaluate(x + Step, y).height - Evaluate(x - Step, y).height);
-                const double hy = (Evaluate(x, y + Step).height - Evaluate(x, y - Step).height);
-                // Steps across a cliff between parts give huge slopes; the normal then lies
-                // almost flat, which is what a vertical wall shows.
-                const double gx = -hx / (2.0 * Step);
-                const double gy = -hy / (2.0 * Step);
-                const double length = Length(Length(gx, gy), 1.0);
-                nx += gx / length;
-                ny += gy / length;
-                nz += 1.0 / length;
-                albedo = albedo + here.albedo;
-                engraving += here.engraving;
-                height += here.height;
+                const double dx = px + (sx + 0.5) / SamplesX - CentreX;
+                const double dy = (py + (sy + 0.5) / SamplesY) * RowHeight - CentreY;
+                frame.Add(NormalAt(frameHeight, dx, dy));
+                medallion.Add(NormalAt(medallionHeight, dx, dy));
+                gears.Add(NormalAt(gearHeight, dx, dy));
+                const Relief here = FrameAt(Length(dx, dy), Atan2(dy, dx));
+                const bool onPlate = Length(dx, dy) <= PlateRadius;
+                const double chart = ChartLines(dx, dy);
+                engraving += onPlate ? 0.58 + 0.42 * Smoothstep(0.3, 0.8, chart) : here.engraving;
+                albedo = albedo + (onPlate ? MixColour(ChartNavy, ChartGold, chart) : here.albedo);
+                height += medallionHeight(dx, dy);
             }
         }
-        const double n = Length(Length(nx, ny), nz);
         constexpr double Count = SamplesX * SamplesY;
-        sample.nx = nx / n;
-        sample.ny = ny / n;
-        sample.nz = nz / n;
+        SurfaceSample sample;
+        sample.frame = frame.Unit();
+        sample.medallion = medallion.Unit();
+        sample.gears = gears.Unit();
         sample.albedo = albedo * (1.0 / Count);
         sample.engraving = engraving / Count;
         sample.height = Saturate(height / Count / HighestPoint);

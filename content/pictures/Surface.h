@@ -1,6 +1,9 @@
-// The lit surface of the show: a brass orrery medallion in relief, seen from the front. Its
-// normals become the light coordinates, its fine engraving the bump relief, and its colours the
-// dim picture that the bump light plays over.
+// The lit surface of the show: one brass frame (an engine-turned field, a toothed ring and a
+// rounded rim round a bulging plate) that carries three pieces of work. The lights read the
+// surface through coordinate planes, and each plane they read for the second coordinate is a
+// different piece: the sun-boss medallion, a planetary gear train, and a star chart engraved
+// into the plate, which the bump light draws. The first coordinate, which every light reads,
+// comes from the frame alone, so that no piece shows through another.
 #pragma once
 
 #include "content/pictures/Image.h"
@@ -13,19 +16,26 @@ inline constexpr int FrameHeight = 133;
 // 1.8 times as tall as it is wide. Drawing happens in square units: 320 x 239.4.
 inline constexpr double RowHeight = 1.8;
 
-struct SurfaceSample {
-    // Unit normal; x to the right, y downwards on screen, z towards the viewer.
+// Unit normal; x to the right, y downwards on screen, z towards the viewer.
+struct Normal {
     double nx = 0.0;
     double ny = 0.0;
     double nz = 1.0;
-    // Fine engraving depth 0..1 (0 where the surface is plain), shown by the bump light.
-    double engraving = 0.0;
-    // Coarse height 0..1 over the whole relief.
+};
+
+struct SurfaceSample {
+    Normal frame;     // the brass frame with a plain plate
+    Normal medallion; // the frame with the sun boss, its rays, the planets and their orbits
+    Normal gears;     // the frame with a planetary gear train on the plate
+    // Star-chart engraving depth 0..1: 0.5 where the surface is plain, 1 on a line's crest.
+    double engraving = 0.5;
+    // Coarse height 0..1 of the medallion.
     double height = 0.0;
+    // The star chart's own colours: navy plate, gold lines and stars, brass frame.
     Colour albedo;
 };
 
-// The medallion sampled at every frame pixel (320 x 133), normals averaged over the pixel.
+// The surface sampled at every frame pixel (320 x 133), normals averaged over the pixel.
 Image<SurfaceSample> BuildSurface();
 
 } // namespace pictures
