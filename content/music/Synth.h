@@ -2,7 +2,7 @@
 // partials repeat exactly over a loop, and the conversion to the player's 8-bit unsigned samples.
 #pragma once
 
-#include "content/pictures/Maths.h"
+#include "content/maths/Maths.h"
 
 #include <cstdint>
 #include <functional>
@@ -14,15 +14,15 @@ namespace orv::music {
 // Middle C: a note C-4 plays a sample at its middle-C rate, so a sample holding one cycle every P
 // samples gets the rate MiddleC * P.
 inline constexpr double MiddleC = 261.6255653;
-using pictures::Pi;
+using orv::maths::Pi;
 
 // The composer's arithmetic: the transcendental functions are the generators' own, built from
 // operations that IEEE 754 rounds exactly, so the module has the same bytes with every C library.
-using pictures::Cos;
-using pictures::Exp;
-using pictures::Pow;
-using pictures::Sin;
-using pictures::Sqrt;
+using orv::maths::Cos;
+using orv::maths::Exp;
+using orv::maths::Pow;
+using orv::maths::Sin;
+using orv::maths::Sqrt;
 inline double Tan(double x) {
     return Sin(x) / Cos(x);
 }

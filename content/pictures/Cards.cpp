@@ -1,13 +1,15 @@
 #include "content/pictures/Cards.h"
 
+#include "content/maths/Maths.h"
 #include "content/pictures/Image.h"
-#include "content/pictures/Maths.h"
 #include "content/pictures/Shapes.h"
 
 #include <cmath>
 #include <functional>
 
 namespace pictures {
+
+using namespace orv::maths;
 
 namespace {
 

@@ -1,10 +1,12 @@
 #include "content/pictures/DimMedallion.h"
 
+#include "content/maths/Maths.h"
 #include "content/pictures/Display.h"
-#include "content/pictures/Maths.h"
 #include "content/pictures/Render.h"
 
 namespace pictures {
+
+using namespace orv::maths;
 
 Mastered DrawDimMedallion(const Image<SurfaceSample>& surface) {
     // Light from the upper left, a little in front.

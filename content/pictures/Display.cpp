@@ -1,11 +1,13 @@
 #include "content/pictures/Display.h"
 
-#include "content/pictures/Maths.h"
+#include "content/maths/Maths.h"
 #include "display/PaletteTables.h"
 #include "effects/Blend.h"
 #include "machine/Srgb.h"
 
 namespace pictures {
+
+using namespace orv::maths;
 
 namespace {
 

@@ -1,12 +1,14 @@
 #include "content/pictures/Gears.h"
 
-#include "content/pictures/Maths.h"
+#include "content/maths/Maths.h"
 #include "content/pictures/Shapes.h"
 
 #include <array>
 #include <cstddef>
 
 namespace pictures {
+
+using namespace orv::maths;
 
 namespace {
 

@@ -1,8 +1,10 @@
 #include "content/pictures/Image.h"
 
-#include "content/pictures/Maths.h"
+#include "content/maths/Maths.h"
 
 namespace pictures {
+
+using namespace orv::maths;
 
 std::vector<uint8_t> EncodeRix(const IndexedPicture& picture) {
     std::vector<uint8_t> bytes = {'R', 'I', 'X', '3'};

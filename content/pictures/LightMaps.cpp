@@ -1,7 +1,7 @@
 #include "content/pictures/LightMaps.h"
 
+#include "content/maths/Maths.h"
 #include "content/pictures/Image.h"
-#include "content/pictures/Maths.h"
 #include "content/pictures/Noise.h"
 #include "content/pictures/Shapes.h"
 
@@ -9,6 +9,8 @@
 #include <cmath>
 
 namespace pictures {
+
+using namespace orv::maths;
 
 namespace {
 

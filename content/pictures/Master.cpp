@@ -1,11 +1,13 @@
 #include "content/pictures/Master.h"
 
-#include "content/pictures/Maths.h"
+#include "content/maths/Maths.h"
 
 #include <algorithm>
 #include <array>
 
 namespace pictures {
+
+using namespace orv::maths;
 
 namespace {
 

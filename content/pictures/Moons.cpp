@@ -1,7 +1,7 @@
 #include "content/pictures/Moons.h"
 
+#include "content/maths/Maths.h"
 #include "content/pictures/Image.h"
-#include "content/pictures/Maths.h"
 #include "content/pictures/Noise.h"
 #include "content/pictures/Shapes.h"
 
@@ -10,6 +10,8 @@
 #include <iterator>
 
 namespace pictures {
+
+using namespace orv::maths;
 
 namespace {
 

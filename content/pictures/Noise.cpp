@@ -1,8 +1,10 @@
 #include "content/pictures/Noise.h"
 
-#include "content/pictures/Maths.h"
+#include "content/maths/Maths.h"
 
 namespace pictures {
+
+using namespace orv::maths;
 
 namespace {
 

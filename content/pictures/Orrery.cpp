@@ -1,6 +1,6 @@
 #include "content/pictures/Orrery.h"
 
-#include "content/pictures/Maths.h"
+#include "content/maths/Maths.h"
 #include "content/pictures/Noise.h"
 #include "content/pictures/Render.h"
 #include "content/pictures/Surface.h"
@@ -9,6 +9,8 @@
 #include <cmath>
 
 namespace pictures {
+
+using namespace orv::maths;
 
 namespace {
 

@@ -1,8 +1,10 @@
 #include "content/pictures/Render.h"
 
-#include "content/pictures/Maths.h"
+#include "content/maths/Maths.h"
 
 namespace pictures {
+
+using namespace orv::maths;
 
 ColourImage Paint(int width, int height, double pixelHeight,
                   const std::function<Colour(Point)>& paint) {

@@ -1,8 +1,10 @@
 #include "content/pictures/Shapes.h"
 
-#include "content/pictures/Maths.h"
+#include "content/maths/Maths.h"
 
 namespace pictures {
+
+using namespace orv::maths;
 
 double CircleDistance(Point p, Point centre, double radius) {
     return Length(p.x - centre.x, p.y - centre.y) - radius;

@@ -1,6 +1,6 @@
 #include "content/pictures/StarChart.h"
 
-#include "content/pictures/Maths.h"
+#include "content/maths/Maths.h"
 #include "content/pictures/Noise.h"
 #include "content/pictures/Render.h"
 
@@ -8,6 +8,8 @@
 #include <vector>
 
 namespace pictures {
+
+using namespace orv::maths;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "content/pictures/Surface.h"
 
-#include "content/pictures/Maths.h"
+#include "content/maths/Maths.h"
 #include "content/pictures/Shapes.h"
 
 #include <algorithm>
@@ -8,6 +8,8 @@
 #include <vector>
 
 namespace pictures {
+
+using namespace orv::maths;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The picture generator's own arithmetic and colour reduction, which every resource relies on.
+#include "content/maths/Maths.h"
 #include "content/pictures/Image.h"
 #include "content/pictures/Master.h"
-#include "content/pictures/Maths.h"
 #include "content/pictures/Noise.h"
 #include "effects/Blend.h"
 
@@ -13,6 +13,7 @@
 namespace {
 
 using namespace pictures;
+using namespace orv::maths;
 
 TEST(GeneratorMaths, AgreesWithTheCLibraryFarBelowAByteStep) {
     for (double x = -40.0; x <= 40.0; x += 0.37) {

@@ -1,8 +1,8 @@
-#include "content/pictures/Maths.h"
+#include "content/maths/Maths.h"
 
 #include <cmath>
 
-namespace pictures {
+namespace orv::maths {
 
 double Sqrt(double x) {
     return x <= 0.0 ? 0.0 : std::sqrt(x);
@@ -135,4 +135,4 @@ double Random::Unit() {
     return (Hash(state_) >> 8) * (1.0 / 16777216.0);
 }
 
-} // namespace pictures
+} // namespace orv::maths

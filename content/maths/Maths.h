@@ -1,11 +1,11 @@
-// Arithmetic for the picture generator. The transcendental functions are built from +, -, *, /
-// and sqrt alone, which IEEE 754 rounds exactly, so the generated file has the same bytes on
-// every machine and with every C library.
+// Arithmetic the content generators share. The transcendental functions are built from +, -, *,
+// / and sqrt alone, which IEEE 754 rounds exactly, so the pictures and the music have the same
+// bytes on every machine and with every C library.
 #pragma once
 
 #include <cstdint>
 
-namespace pictures {
+namespace orv::maths {
 
 inline constexpr double Pi = 3.14159265358979323846;
 inline constexpr double TwoPi = 2.0 * Pi;
@@ -41,7 +41,7 @@ inline double Length(double x, double y) {
 // Shortest signed distance from a to b on a circle of the given period (for maps that wrap).
 double WrapDelta(double a, double b, double period);
 
-// A well-mixed 32-bit hash; the generator's only source of randomness.
+// A well-mixed 32-bit hash; the generators' only source of randomness.
 uint32_t Hash(uint32_t x);
 uint32_t Hash(uint32_t x, uint32_t y, uint32_t seed);
 // Uniform in 0..1 from a hash.
@@ -58,4 +58,4 @@ class Random {
     uint32_t state_;
 };
 
-} // namespace pictures
+} // namespace orv::maths
