@@ -1,6 +1,7 @@
 #include "content/music/Instruments.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace orv::music {
 namespace {
@@ -157,11 +158,15 @@ Sound Crash() {
 
 // Saw and a touch of square through a low-pass that closes over the attack: a plucked bass
 // whose weight sits in its second to fifth harmonics, above the kick, over a modest sub.
+// Its cycle is long, 512 samples, so that its low notes play at a high rate, where the
+// UltraSound's frequency steps are as fine as the other instruments' are; a middle-C rate to
+// match would not fit its field, so it sounds two octaves below the note written for it.
+inline constexpr int BassOctavesDown = 2;
 Sound Bass() {
     LoopedTone tone;
-    tone.loopLength = 512;
+    tone.loopLength = 2048;
     tone.voiceCycles = {4};
-    tone.attack = 3072;
+    tone.attack = 12288;
     uint32_t attack = tone.attack;
     tone.spectrum = [attack](int h, uint32_t t) {
         double open = 1.0 - static_cast<double>(t) / attack;
@@ -173,6 +178,8 @@ Sound Bass() {
                                   Sqrt(1 + ratio * ratio * ratio * ratio * ratio * ratio));
     };
     Sound sound = MakeLoopedTone("bass", tone);
+    sound.middleCRate = static_cast<uint16_t>(
+        std::lround(MiddleC * tone.loopLength / tone.voiceCycles.front() / (1 << (2 * BassOctavesDown))));
     sound.volume = 40;
     return sound;
 }

@@ -14,16 +14,12 @@ constexpr double DspPeriodUs = 45; // time constant 211
 constexpr uint8_t SpeedEffect = 'A' - 'A' + 1;
 constexpr uint8_t TempoEffect = 'T' - 'A' + 1;
 
-// The swing: the first sixteenth of each pair takes 5 ticks, the second 4; the last sixteenth
-// of a beat may take a fifth tick to keep the song on the script's grid.
-constexpr uint8_t Long = 5, Short = 4;
-bool MayLengthen(int row) {
-    return row % 4 == 3;
+// Rows that a nudge may move, best first: the last sixteenth of every beat, so that a pattern
+// nudged on each beat keeps the same small lilt on every one; then the second, then the rest.
+int NudgeRank(int row) {
+    constexpr int Rank[] = {3, 1, 2, 0};
+    return Rank[row % 4];
 }
-bool MayShorten(int row) {
-    return row % 4 == 2;
-}
-
 struct Slot {
     Pattern* pattern;
     int row;
@@ -93,7 +89,7 @@ void PlanTempo(Song& song, const ScriptTimes& script) {
                         pattern.speed[row] = StretchSpeed;
                         pattern.tempo[row] = StretchTempo;
                     } else {
-                        pattern.speed[row] = row % 2 ? Short : Long;
+                        pattern.speed[row] = Speed;
                         free.push_back({&pattern, row});
                     }
                 }
@@ -101,32 +97,44 @@ void PlanTempo(Song& song, const ScriptTimes& script) {
             }
         }
         if (next < play.size()) {
-            // Lengthen or shorten beats until the worse card is as close as it gets.
+            // Nudge rows quicker or slower until the worse card is as close as it gets.
             double target = targetOf(next);
-            std::vector<Slot> longer, shorter;
-            for (const Slot& slot : free) {
-                if (MayLengthen(slot.row)) longer.push_back(slot);
-                if (MayShorten(slot.row)) shorter.push_back(slot);
-            }
-            auto miss = [&](int extra) {
-                double gus = fixed.gus + extra * UltraSoundTickUs(TickRateOf(BaseTempo));
-                double sb = fixed.sb + extra * SoundBlasterTickUs(TickRateOf(BaseTempo));
+            auto nudge = [](uint8_t tempo, double (*tickUs)(uint32_t)) {
+                return Speed * (tickUs(TickRateOf(tempo)) - tickUs(TickRateOf(BaseTempo)));
+            };
+            auto miss = [&](int rows) {
+                uint8_t tempo = rows > 0 ? SlowTempo : QuickTempo;
+                double gus = fixed.gus + std::abs(rows) * nudge(tempo, UltraSoundTickUs);
+                double sb = fixed.sb + std::abs(rows) * nudge(tempo, SoundBlasterTickUs);
                 return std::max(std::fabs(gus - target), std::fabs(sb - target));
             };
+            // A millisecond closer is not worth another nudged row.
+            constexpr double SlackUs = 1000;
+            int count = static_cast<int>(free.size());
             int best = 0;
-            for (int extra = -static_cast<int>(shorter.size());
-                 extra <= static_cast<int>(longer.size()); ++extra)
-                if (miss(extra) < miss(best)) best = extra;
+            for (int rows = -count; rows <= count; ++rows)
+                if (miss(rows) < miss(best) - SlackUs ||
+                    (miss(rows) < miss(best) + SlackUs && std::abs(rows) < std::abs(best)))
+                    best = rows;
             if (miss(best) > 3 * ClockTickUs)
                 throw std::runtime_error("pattern " + song.patterns[play[next]].name +
                                          " cannot start within three clock ticks of its entry");
-            const std::vector<Slot>& chosen = best > 0 ? longer : shorter;
-            int count = std::abs(best);
-            for (int i = 0; i < count; ++i) {
-                // Spread evenly over the candidates.
-                const Slot& slot = chosen[(2 * i + 1) * chosen.size() / (2 * count)];
-                slot.pattern->speed[slot.row] =
-                    static_cast<uint8_t>(slot.pattern->speed[slot.row] + (best > 0 ? 1 : -1));
+            std::stable_sort(free.begin(), free.end(), [](const Slot& a, const Slot& b) {
+                return NudgeRank(a.row) < NudgeRank(b.row);
+            });
+            int left = std::abs(best);
+            for (std::size_t first = 0; first < free.size() && left > 0;) {
+                // Spread evenly over the rows of the best rank still free.
+                std::size_t last = first;
+                while (last < free.size() && NudgeRank(free[last].row) == NudgeRank(free[first].row))
+                    ++last;
+                int here = std::min(left, static_cast<int>(last - first));
+                for (int i = 0; i < here; ++i) {
+                    const Slot& slot = free[first + (2 * i + 1) * (last - first) / (2 * here)];
+                    slot.pattern->tempo[slot.row] = best > 0 ? SlowTempo : QuickTempo;
+                }
+                left -= here;
+                first = last;
             }
         }
         for (std::size_t p = position; p < next; ++p) {

@@ -4,9 +4,11 @@
 // the low 8 bits of 255 - 12500 div (2 x rate); the Sound Blaster's mixer gives 22222 div rate
 // frames of 45 us. No rate of 25 or more ticks per second makes the two agree (the Sound Blaster
 // runs 0.1 to 1.6 % fast), but below 25 the count wraps and the UltraSound's tick becomes the
-// shorter one. So the song runs at the rate where the two lie closest, its rows swung 5 and 4
-// ticks, and a few stretched rows, at a rate where the UltraSound's tick stays the same length
-// and the Sound Blaster's nearly triples, give the Sound Blaster back what it gained.
+// shorter one. So every row lasts the same six ticks, at the rate where the two lie closest for
+// rows near the script's grid; a few rows a pattern, always the same sixteenth of the beat, run
+// a little quicker or slower to meet each segment's start; and a few stretched rows, at a rate
+// where the UltraSound's row stays nearly the same length and the Sound Blaster's more than
+// triples, give the Sound Blaster back what it gained.
 #pragma once
 
 #include "content/music/Score.h"
@@ -16,9 +18,12 @@
 
 namespace orv::music {
 
-inline constexpr uint8_t BaseTempo = 115;   // 46 ticks per second
-inline constexpr uint8_t StretchTempo = 40; // 16 ticks per second
-inline constexpr uint8_t StretchSpeed = 5;  // ticks of a stretched row
+inline constexpr uint8_t Speed = 6;         // ticks of every row
+inline constexpr uint8_t BaseTempo = 148;   // 59 ticks per second: rows of 101.8 ms
+inline constexpr uint8_t QuickTempo = 155;  // 62: a nudged row 4.7 % shorter
+inline constexpr uint8_t SlowTempo = 145;   // 58: a nudged row 1.9 % longer
+inline constexpr uint8_t StretchTempo = 43; // 17 ticks per second
+inline constexpr uint8_t StretchSpeed = Speed;
 
 // Microseconds of one tick at `tickRate` on each card (the UltraSound's first tick after a start
 // comes after half of one).
@@ -36,7 +41,8 @@ struct ScriptTimes {
 };
 
 // Fills every row's speed and tempo: each pattern marked with a segment starts there, within
-// the smallest error that the worse of the two cards allows. Throws when the rows between two
+// the smallest error that the worse of the two cards allows, with as few nudged rows as that
+// error needs. Throws when the rows between two
 // marks cannot reach the later one.
 void PlanTempo(Song& song, const ScriptTimes& script);
 

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -66,7 +67,8 @@ std::vector<uint8_t>& ModuleBytes() {
 // of the song at entry 0, then tick after tick. The UltraSound's first tick comes one interrupt
 // after the start, the later ones two interrupts apart at the rate in force; a tempo change
 // restarts its timer inside the tick, which keeps that spacing.
-std::vector<Boundary> WalkSong(Card card, double untilTicks) {
+std::vector<Boundary> WalkSong(Card card, double untilTicks,
+                               std::vector<double>* rowStarts = nullptr) {
     static std::vector<uint8_t> image(ModuleAreaSize);
     const std::vector<uint8_t>& module = ModuleBytes();
     if (module.empty() || module.size() > ModuleSize) return {};
@@ -90,6 +92,7 @@ std::vector<Boundary> WalkSong(Card card, double untilTicks) {
         PlayTick();
         if (rowsBefore == 0 && RowCounter == 1)
             boundaries.push_back({timeUs / ClockTickUs, NextOrder - 1});
+        if (rowStarts && RowCounter != rowsBefore) rowStarts->push_back(timeUs);
     }
     return boundaries;
 }
@@ -135,6 +138,43 @@ TEST(MusicTiming, EverySegmentBoundaryAndTheEndMeetAPatternStartOnEveryCard) {
                 << CardName(Cards[c]) << ", segment boundary at entry " << entry;
         }
         table += "\n";
+    }
+    std::printf("%s", table.c_str());
+}
+
+// Every row of a section lasts about as long as the others, so that the groove does not limp:
+// a few nudged rows differ by a few percent, and a section may hold one stretched row.
+TEST(MusicTiming, RowsOfEverySectionKeepOneLength) {
+    std::vector<uint32_t> targets = SegmentBoundaries();
+    targets.push_back(ShowEndTick);
+    std::string table = "entry    shortest and longest row, ms: UltraSound / SB\n";
+    std::vector<std::vector<double>> lengths(targets.size()); // [section] UltraSound, then SB
+    for (Card card : {Card::UltraSound, Card::SoundBlaster}) {
+        std::vector<double> starts;
+        std::vector<Boundary> boundaries = WalkSong(card, ClosingEndTick, &starts);
+        ASSERT_FALSE(boundaries.empty());
+        auto patternStartUs = [&](uint32_t entry) {
+            return (entry + Offset(boundaries, entry)) * ClockTickUs - 1;
+        };
+        for (std::size_t i = 0; i + 1 < targets.size(); ++i) {
+            std::vector<double> rows;
+            for (std::size_t r = 0; r + 1 < starts.size(); ++r)
+                if (starts[r] >= patternStartUs(targets[i]) &&
+                    starts[r + 1] <= patternStartUs(targets[i + 1]) + 2)
+                    rows.push_back((starts[r + 1] - starts[r]) / 1000);
+            ASSERT_GT(rows.size(), 16u) << CardName(card) << ", entry " << targets[i];
+            std::sort(rows.begin(), rows.end());
+            EXPECT_LT(rows[rows.size() - 2] / rows.front(), 1.06)
+                << CardName(card) << ", section from entry " << targets[i];
+            lengths[i].push_back(rows.front());
+            lengths[i].push_back(rows.back());
+        }
+    }
+    for (std::size_t i = 0; i + 1 < targets.size(); ++i) {
+        char line[96];
+        std::snprintf(line, sizeof line, "%5u    %6.1f %6.1f  /  %6.1f %6.1f\n", targets[i],
+                      lengths[i][0], lengths[i][1], lengths[i][2], lengths[i][3]);
+        table += line;
     }
     std::printf("%s", table.c_str());
 }
