@@ -178,8 +178,8 @@ Sound Bass() {
                                   Sqrt(1 + ratio * ratio * ratio * ratio * ratio * ratio));
     };
     Sound sound = MakeLoopedTone("bass", tone);
-    sound.middleCRate = static_cast<uint16_t>(std::lround(
-        MiddleC * tone.loopLength / tone.voiceCycles.front() / (1 << BassOctavesDown)));
+    sound.middleCRate = static_cast<uint16_t>(
+        std::lround(MiddleC * tone.loopLength / tone.voiceCycles.front() / (1 << BassOctavesDown)));
     sound.volume = 40;
     return sound;
 }

@@ -126,7 +126,8 @@ void PlanTempo(Song& song, const ScriptTimes& script) {
             for (std::size_t first = 0; first < free.size() && left > 0;) {
                 // Spread evenly over the rows of the best rank still free.
                 std::size_t last = first;
-                while (last < free.size() && NudgeRank(free[last].row) == NudgeRank(free[first].row))
+                while (last < free.size() &&
+                       NudgeRank(free[last].row) == NudgeRank(free[first].row))
                     ++last;
                 int here = std::min(left, static_cast<int>(last - first));
                 for (int i = 0; i < here; ++i) {
