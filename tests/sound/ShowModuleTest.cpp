@@ -23,8 +23,8 @@ TEST(ShowModule, LoadsAndPlaysTheWholeShowWithinItsBlock) {
     ASSERT_LE(module.image.size(), ModuleSize);
     module.image.resize(ModuleAreaSize);
     ASSERT_TRUE(StartSong(module));
-    EXPECT_EQ(Speed, 5u); // the first row sets speed 5 at tempo 115
-    EXPECT_EQ(TickRate, 46u);
+    EXPECT_EQ(Speed, 6u); // the first row sets speed 6 at tempo 148
+    EXPECT_EQ(TickRate, 59u);
     NextOrder = 0; // as the show does right after the start: the first pattern plays twice
 
     // The show and its closing, in sequencer ticks at the module's pace.
