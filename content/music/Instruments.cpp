@@ -49,8 +49,8 @@ Sound Kick() {
         double fade =
             t < FadeFrom ? 1.0 : 0.5 + 0.5 * Cos(Pi * (t - FadeFrom) / (Length - FadeFrom));
         double click =
-            (0.6 * high.HighPass(noise.Next(), 2500, Rate) + 0.53 * Sin(2 * Pi * 3200 * t)) *
-            Exp(-t / 0.004);
+            (0.7 * high.HighPass(noise.Next(), 2500, Rate) + 0.5 * Sin(2 * Pi * 3200 * t)) *
+            Exp(-t / 0.008);
         return static_cast<float>(Tanh(2.2 * body) * fade + click);
     });
 }
@@ -184,13 +184,14 @@ Sound Bass() {
     return sound;
 }
 
-// Three saws, a few cents apart, whose beating repeats once per loop.
+// Three saws, a few cents apart, whose beating repeats once per loop; open enough to reach the
+// presence range above the lead's low harmonics.
 Sound Pad() {
     LoopedTone tone;
     tone.loopLength = 16384;
     tone.voiceCycles = {256, 255, 257};
     tone.spectrum = [](int h, uint32_t) {
-        double ratio = h / 7.0;
+        double ratio = h / 13.0;
         return static_cast<float>(1.0 / h / Sqrt(1 + ratio * ratio * ratio * ratio));
     };
     Sound sound = MakeLoopedTone("pad", tone);
