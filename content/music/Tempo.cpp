@@ -70,14 +70,27 @@ void PlanTempo(Song& song, const ScriptTimes& script) {
         return script.segmentStart[segment] * ClockTickUs;
     };
 
+    auto nextTarget = [&](std::size_t position) {
+        std::size_t next = position + 1;
+        while (next < play.size() && targetOf(next) < 0) ++next;
+        return next;
+    };
+    // A section of one pattern that holds a stretched row: it has few rows to take the stretch
+    // back with.
+    auto stretchedSection = [&](std::size_t from, std::size_t to) {
+        if (to != from + 1 || from >= play.size()) return false;
+        const Pattern& pattern = song.patterns[play[from]];
+        return std::find(pattern.stretched.begin(), pattern.stretched.end(), true) !=
+               pattern.stretched.end();
+    };
+
     // The UltraSound's first tick comes after half of one.
     Clocks clocks;
     clocks.gus = -UltraSoundTickUs(TickRateOf(BaseTempo)) / 2;
     std::size_t position = 0;
     while (position < play.size()) {
         // The rows up to the next position that has a target.
-        std::size_t next = position + 1;
-        while (next < play.size() && targetOf(next) < 0) ++next;
+        std::size_t next = nextTarget(position);
         std::vector<Slot> free;
         Clocks fixed = clocks;
         for (std::size_t p = position; p < next; ++p) {
@@ -102,11 +115,16 @@ void PlanTempo(Song& song, const ScriptTimes& script) {
             auto nudge = [](uint8_t tempo, double (*tickUs)(uint32_t)) {
                 return Speed * (tickUs(TickRateOf(tempo)) - tickUs(TickRateOf(BaseTempo)));
             };
-            auto miss = [&](int rows) {
+            auto ends = [&](int rows) {
                 uint8_t tempo = rows > 0 ? SlowTempo : QuickTempo;
-                double gus = fixed.gus + std::abs(rows) * nudge(tempo, UltraSoundTickUs);
-                double sb = fixed.sb + std::abs(rows) * nudge(tempo, SoundBlasterTickUs);
-                return std::max(std::fabs(gus - target), std::fabs(sb - target));
+                Clocks end = fixed;
+                end.gus += std::abs(rows) * nudge(tempo, UltraSoundTickUs);
+                end.sb += std::abs(rows) * nudge(tempo, SoundBlasterTickUs);
+                return end;
+            };
+            auto miss = [&](int rows) {
+                Clocks end = ends(rows);
+                return std::max(std::fabs(end.gus - target), std::fabs(end.sb - target));
             };
             // A millisecond closer is not worth another nudged row.
             constexpr double SlackUs = 1000;
@@ -116,6 +134,21 @@ void PlanTempo(Song& song, const ScriptTimes& script) {
                 if (miss(rows) < miss(best) - SlackUs ||
                     (miss(rows) < miss(best) + SlackUs && std::abs(rows) < std::abs(best)))
                     best = rows;
+            // A stretched row moves both cards late at once, and a short section would have to
+            // take all of that back, running audibly quick. So the start before such a section
+            // comes as early as the worse card allows, with a margin, and the start after it as
+            // late: the sections on either side share the correction.
+            int lean = stretchedSection(position, next)           ? 1
+                       : stretchedSection(next, nextTarget(next)) ? -1
+                                                                  : 0;
+            constexpr double LeanLimitUs = 2.7 * ClockTickUs;
+            auto mean = [&](int rows) {
+                Clocks end = ends(rows);
+                return lean * ((end.gus + end.sb) / 2 - target);
+            };
+            if (lean != 0)
+                for (int rows = -count; rows <= count; ++rows)
+                    if (miss(rows) <= LeanLimitUs && mean(rows) > mean(best) + SlackUs) best = rows;
             if (miss(best) > 3 * ClockTickUs)
                 throw std::runtime_error("pattern " + song.patterns[play[next]].name +
                                          " cannot start within three clock ticks of its entry");

@@ -42,8 +42,9 @@ struct ScriptTimes {
 
 // Fills every row's speed and tempo: each pattern marked with a segment starts there, within
 // the smallest error that the worse of the two cards allows, with as few nudged rows as that
-// error needs. Throws when the rows between two
-// marks cannot reach the later one.
+// error needs; around a one-pattern section with a stretched row, the starts lean early before
+// it and late after it, within three clock ticks, so that its neighbours share its correction.
+// Throws when the rows between two marks cannot reach the later one.
 void PlanTempo(Song& song, const ScriptTimes& script);
 
 // Writes the plan into the cells: a speed (A) wherever a row's speed differs from the row

@@ -143,12 +143,15 @@ TEST(MusicTiming, EverySegmentBoundaryAndTheEndMeetAPatternStartOnEveryCard) {
 }
 
 // Every row of a section lasts about as long as the others, so that the groove does not limp:
-// a few nudged rows differ by a few percent, and a section may hold one stretched row.
+// a few nudged rows differ by a few percent, and a section may hold one stretched row. Nor does
+// any section, its stretched row aside, run on average more than a percent off the others,
+// which a listener would hear as a change of tempo at its start.
 TEST(MusicTiming, RowsOfEverySectionKeepOneLength) {
     std::vector<uint32_t> targets = SegmentBoundaries();
     targets.push_back(ShowEndTick);
-    std::string table = "entry    shortest and longest row, ms: UltraSound / SB\n";
+    std::string table = "entry    shortest and longest row, mean, ms: UltraSound / SB\n";
     std::vector<std::vector<double>> lengths(targets.size()); // [section] UltraSound, then SB
+    std::vector<std::vector<double>> means(targets.size());
     for (Card card : {Card::UltraSound, Card::SoundBlaster}) {
         std::vector<double> starts;
         std::vector<Boundary> boundaries = WalkSong(card, ClosingEndTick, &starts);
@@ -166,14 +169,26 @@ TEST(MusicTiming, RowsOfEverySectionKeepOneLength) {
             std::sort(rows.begin(), rows.end());
             EXPECT_LT(rows[rows.size() - 2] / rows.front(), 1.06)
                 << CardName(card) << ", section from entry " << targets[i];
+            double sum = 0;
+            for (std::size_t r = 0; r + 1 < rows.size(); ++r) sum += rows[r];
+            if (rows.back() < 1.5 * rows.front()) sum += rows.back();
+            means[i].push_back(sum / (rows.size() - (rows.back() < 1.5 * rows.front() ? 0 : 1)));
             lengths[i].push_back(rows.front());
             lengths[i].push_back(rows.back());
         }
+        std::vector<double> sorted;
+        for (std::size_t i = 0; i + 1 < targets.size(); ++i) sorted.push_back(means[i].back());
+        std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+        const double usual = sorted[sorted.size() / 2];
+        for (std::size_t i = 0; i + 1 < targets.size(); ++i)
+            EXPECT_NEAR(means[i].back() / usual, 1.0, 0.011)
+                << CardName(card) << ", section from entry " << targets[i];
     }
     for (std::size_t i = 0; i + 1 < targets.size(); ++i) {
         char line[96];
-        std::snprintf(line, sizeof line, "%5u    %6.1f %6.1f  /  %6.1f %6.1f\n", targets[i],
-                      lengths[i][0], lengths[i][1], lengths[i][2], lengths[i][3]);
+        std::snprintf(line, sizeof line, "%5u    %6.1f %6.1f %6.1f  /  %6.1f %6.1f %6.1f\n",
+                      targets[i], lengths[i][0], lengths[i][1], means[i][0], lengths[i][2],
+                      lengths[i][3], means[i][1]);
         table += line;
     }
     std::printf("%s", table.c_str());
