@@ -100,10 +100,13 @@ double Rays(const Offset& o, int k, double reach, double phase) {
     return Pow(spoke, 6.0) * Pow(1.0 - o.r / reach, 1.5);
 }
 
-// Light at or above `peak` in a channel rolls off softly towards it: the brightest light a map
-// can leave on the frame is a level 3 bits can settle at, and highlights keep their hue.
-double Knee(double light, double peak) {
-    return peak * (1.0 - Exp(-light / peak));
+// Light whose leading channel nears `peak` rolls off softly towards it, all channels by the
+// same factor: a knee per channel would squeeze red and green together, and brass would turn
+// olive in the dark and pale in the light.
+Colour Knee(Colour light, double peak) {
+    const double lead = std::max({light.r, light.g, light.b});
+    if (lead <= 0.0) return light;
+    return light * (peak * (1.0 - Exp(-lead / peak)) / lead);
 }
 
 // A map's light settles on the frame at only 8 or 16 levels a channel, far apart in the dark
@@ -130,14 +133,17 @@ class Terraces {
 
 // Maps are walked at a slant and in motion, so they are not dithered: every texel shows the
 // entry nearest its own colour.
-// Scenes add two lights at once, and a light settles at about six times what it adds a frame,
-// so `strength` keeps the sum of two below the whitened levels, where it would turn mint.
+// Scenes add two lights at once, and a light settles at about six times what it adds a frame.
+// A channel at level 48 or above lights its scanline in the other two colours as well (the
+// ramps' whitened tops), so red there over green below it shows olive, not gold. The peak holds
+// a light's leading channel to about a quarter of full, so that the sum of two stays below those
+// levels nearly everywhere; `strength` sets how much of that range a map uses.
 Mastered Finish(ColourImage image, Presentation presentation, double strength, int colours = 256) {
-    const double peak = presentation == Presentation::Light3 ? 0.72 : 1.05;
+    constexpr double peak = 0.22;
     const Terraces terrace(presentation);
     for (Colour& c : image.pixels) {
-        c = c * strength;
-        c = {terrace(Knee(c.r, peak)), terrace(Knee(c.g, peak)), terrace(Knee(c.b, peak))};
+        c = Knee(c * strength, peak);
+        c = {terrace(c.r), terrace(c.g), terrace(c.b)};
     }
     Mastered mastered = Master(image, {presentation, colours, 0.0});
     // Levels 1 and 2 settle at 1 and 2 under the decay, which no one sees, but added to the
