@@ -135,14 +135,14 @@ class Terraces {
 // entry nearest its own colour.
 // Scenes add two lights at once, and a light settles at about six times what it adds a frame.
 // A channel at level 48 or above lights its scanline in the other two colours as well (the
-// ramps' whitened tops), so red there over green below it shows olive, not gold. The peak holds
+// ramps' whitened tops), so red there over green below it shows olive, not gold. `Peak` holds
 // a light's leading channel to about a quarter of full, so that the sum of two stays below those
 // levels nearly everywhere; `strength` sets how much of that range a map uses.
 Mastered Finish(ColourImage image, Presentation presentation, double strength, int colours = 256) {
-    constexpr double peak = 0.22;
+    constexpr double Peak = 0.22;
     const Terraces terrace(presentation);
     for (Colour& c : image.pixels) {
-        c = Knee(c * strength, peak);
+        c = Knee(c * strength, Peak);
         c = {terrace(c.r), terrace(c.g), terrace(c.b)};
     }
     Mastered mastered = Master(image, {presentation, colours, 0.0});
