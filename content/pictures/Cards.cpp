@@ -1,7 +1,6 @@
 #include "content/pictures/Cards.h"
 
 #include "content/maths/Maths.h"
-#include "content/pictures/Image.h"
 #include "content/pictures/Shapes.h"
 
 #include <cmath>
@@ -17,10 +16,24 @@ constexpr int TileWidth = 160;
 constexpr int TileHeight = 100;
 constexpr Point Centre = {CardWidth / 2.0, CardHeight / 2.0};
 
-// A card's ink at a point: 0 is bare (transparent), otherwise a grey 0..1.
+// Overlay levels (a tile byte shifted right by 3). A card's colours swing between the overlay's
+// two ramps, so a level names a pair: cool on one swing, warm on the other.
+constexpr double White = 31.0;   // white on both swings
+constexpr double Pale = 28.0;    // silver / pale gold
+constexpr double Gold = 24.0;    // light silver / gold
+constexpr double Amber = 20.0;   // grey-blue / orange
+constexpr double Copper = 16.0;  // slate / copper
+constexpr double Crimson = 11.0; // navy / crimson
+constexpr double Dusk = 5.0;     // deep violet / maroon
+constexpr double Black = 1.0;    // the darkest opaque level
+
+// Width of the dark line round every symbol, so that it stands off any ground.
+constexpr double Outline = 3.5;
+
+// A card's level at a point: 0 is bare (transparent), otherwise an overlay level 1..31.
 using Card = std::function<double(Point)>;
 
-// Crisp edges: a texel is inked when most of its samples are, with the mean grey of those.
+// Crisp edges: a texel is inked when most of its samples are, with the mean level of those.
 std::vector<uint8_t> SampleCard(const Card& card) {
     constexpr int SamplesX = 2;
     constexpr int SamplesY = 4;
@@ -30,7 +43,7 @@ std::vector<uint8_t> SampleCard(const Card& card) {
     for (int ty = 0; ty < TileHeight; ++ty) {
         for (int tx = 0; tx < TileWidth; ++tx) {
             int inked = 0;
-            double grey = 0.0;
+            double level = 0.0;
             for (int sy = 0; sy < SamplesY; ++sy) {
                 for (int sx = 0; sx < SamplesX; ++sx) {
                     const Point p = {(tx + (sx + 0.5) / SamplesX) * TexelWidth,
@@ -38,145 +51,154 @@ std::vector<uint8_t> SampleCard(const Card& card) {
                     const double ink = card(p);
                     if (ink <= 0.0) continue;
                     ++inked;
-                    grey += ink;
+                    level += ink;
                 }
             }
             if (inked * 2 < SamplesX * SamplesY) continue;
-            // Never below 32, so that dark ink stays visible and never turns transparent.
-            const double value = Clamp(grey / inked, 32.0 / 255.0, 1.0);
-            tile[static_cast<size_t>(ty * TileWidth + tx)] = GreyByte(value);
+            // The middle of the level's band of bytes, so that no rounding moves it.
+            const double mean = Clamp(std::round(level / inked), Black, White);
+            tile[static_cast<size_t>(ty * TileWidth + tx)] = static_cast<uint8_t>(mean * 8.0 + 4.0);
         }
     }
     return tile;
 }
 
-// The border shared by all cards: a broad rounded frame, bright on its outer half, with an
-// inner line; it stays a solid edge when the card turns edge-on.
-double Border(Point p) {
-    const double outer = RoundBoxDistance(p, Centre, 58.0, 118.0, 10.0);
-    const double middle = RoundBoxDistance(p, Centre, 54.0, 112.0, 8.0);
-    const double inner = RoundBoxDistance(p, Centre, 50.0, 106.0, 6.0);
-    if (outer < 0.0 && middle > 0.0) return 1.0;
-    if (middle <= 0.0 && inner > 0.0) return 0.7;
-    const double line = RoundBoxDistance(p, Centre, 45.0, 98.0, 5.0);
-    if (line < 0.0 && line > -2.2) return 0.6;
+// The frame shared by all cards: a broad white band with a dark line inside it, so that the
+// card keeps a solid edge when it turns edge-on; inside lies the card's own ground.
+double Framed(Point p, double ground, double symbol) {
+    if (RoundBoxDistance(p, Centre, 58.0, 118.0, 12.0) >= 0.0) return 0.0;
+    if (RoundBoxDistance(p, Centre, 49.0, 107.0, 8.0) >= 0.0) return White;
+    if (RoundBoxDistance(p, Centre, 46.0, 103.0, 6.0) >= 0.0) return Black;
+    return symbol > 0.0 ? symbol : ground;
+}
+
+// A symbol's fill where the distance is negative and its dark outline just outside it.
+double Filled(double distance, double fill) {
+    if (distance < 0.0) return fill;
+    if (distance < Outline) return Black;
     return 0.0;
 }
 
-// An opaque dark ground inside the frame, so that a card reads against any light behind it.
-double Backing(Point p) {
-    return RoundBoxDistance(p, Centre, 50.0, 106.0, 6.0) < 0.0 ? 0.13 : 0.0;
+double Union(double a, double b) {
+    return a < b ? a : b;
 }
 
-// Icons are drawn in the upper part of the grey range, well apart from the ground.
-double Bright(double ink) {
-    return ink > 0.0 ? 0.5 + 0.5 * ink : 0.0;
+// Distance to a point of a star: a kite from the centre along `angle`, `reach` long and
+// `halfWidth` wide at its base. Negative inside; `across` is the signed offset from its spine.
+double StarPoint(Point p, Point centre, double angle, double reach, double halfWidth,
+                 double* across = nullptr) {
+    const double dx = p.x - centre.x, dy = p.y - centre.y;
+    const double c = Cos(angle), s = Sin(angle);
+    const double along = dx * c + dy * s;
+    const double side = -dx * s + dy * c;
+    if (across != nullptr) *across = side;
+    const double width = halfWidth * (1.0 - along / reach);
+    const double slope = halfWidth / reach;
+    const double edge = (std::abs(side) - width) / Sqrt(1.0 + slope * slope);
+    return along < 0.0 ? Length(dx, dy) - halfWidth * 0.5 : edge;
 }
 
-// A card shows its texels on both faces, the back mirrored, so nothing on a card may have a
-// reading direction: the sun card carries the sun's symbol, a ring round a dot, under its disc
-// where a title would stand.
-double Emblem(Point p) {
-    const Point centre = {Centre.x, 190.0};
-    // Texels are 3.2 times as tall as wide: the ring is measured squeezed to look round.
-    const double r = Length(p.x - centre.x, (p.y - centre.y) * 0.55);
-    if (r < 4.0) return 1.0;
-    if (r > 9.0 && r < 13.0) return 0.85;
-    return 0.0;
-}
-
-double FirstInk(std::initializer_list<double> layers) {
-    for (double ink : layers)
-        if (ink > 0.0) return ink;
-    return 0.0;
+// Four-pointed sparkles, the small stars that fill a card's ends.
+double Sparkle(Point p, Point centre, double size) {
+    const double dx = std::abs(p.x - centre.x) / size;
+    const double dy = std::abs(p.y - centre.y) / size;
+    return Sqrt(dx) + Sqrt(dy) < 1.0 ? White : 0.0;
 }
 
 } // namespace
 
 std::vector<uint8_t> DrawSunCard() {
     return SampleCard([](Point p) {
-        const Point sun = {Centre.x, 86.0};
-        const double r = Length(p.x - sun.x, p.y - sun.y);
-        const double theta = Atan2(p.y - sun.y, p.x - sun.x);
-        double disc = 0.0;
-        if (r < 24.0)
-            disc = 1.0 - 0.45 * (r / 24.0) * (r / 24.0);
-        else if (r < 27.0)
-            disc = 0.0;
-        else {
-            const double spike = 1.0 - 2.0 * CycleDistance(theta / TwoPi * 12.0);
-            const double wave = 1.0 - 2.0 * CycleDistance(theta / TwoPi * 12.0 + 0.5);
-            if (r < 30.0 + 22.0 * spike * spike * spike)
-                disc = 0.75;
-            else if (r < 30.0 + 10.0 * wave * wave)
-                disc = 0.5;
+        const double dx = p.x - Centre.x, dy = p.y - Centre.y;
+        const double r = Length(dx, dy);
+        // Twelve tapering rays; the two upright ones run the card's length.
+        double rays = 1e9;
+        for (int k = 0; k < 12; ++k) {
+            const double reach = k % 6 == 3 ? 96.0 : (k % 2 == 0 ? 50.0 : 42.0);
+            rays = Union(rays, StarPoint(p, Centre, k * TwoPi / 12.0, reach, 9.0));
         }
-        return FirstInk({Border(p), Emblem(p), Bright(disc), Backing(p)});
+        const double disc = r - 27.0;
+        double symbol = Filled(Union(disc, rays), disc < 0.0 ? Pale : Gold);
+        // A dark ring between disc and rays, and a white-hot core.
+        if (disc > -6.0 && disc < -3.0) symbol = Black;
+        if (r < 13.0) symbol = White;
+        return Framed(p, Crimson, symbol);
     });
 }
 
 std::vector<uint8_t> DrawMoonCard() {
     return SampleCard([](Point p) {
-        // A fat crescent, a third of the disc wide at its middle, with blunt horns: a thin one
-        // reads as a feather once the card is small or turned.
-        const Point moon = {Centre.x - 6.0, 112.0};
-        const double lit = CircleDistance(p, moon, 42.0);
-        const double shadow = CircleDistance(p, {moon.x + 26.0, moon.y - 6.0}, 34.0);
-        double crescent = 0.0;
-        if (lit < 0.0 && shadow > 0.0) crescent = 0.6 + 0.4 * Saturate(shadow / 14.0);
-        double stars = 0.0;
-        const Point places[] = {{88, 60}, {92, 150}, {30, 190}, {80, 196}, {36, 46}};
-        const double sizes[] = {9, 7, 6, 10, 5};
-        for (size_t i = 0; i < std::size(places); ++i) {
-            const double dx = (p.x - places[i].x) / sizes[i];
-            const double dy = (p.y - places[i].y) / (sizes[i] * 1.6);
-            // A four-pointed sparkle: |x|^0.5 + |y|^0.5 < 1.
-            const double star = Sqrt(std::abs(dx)) + Sqrt(std::abs(dy));
-            if (star < 1.0) stars = 1.0 - 0.4 * star;
+        // A crescent lying on its back, horns up, so that it reads the same from either face;
+        // the unlit disc is a shade above the ground, so the moon stays whole.
+        const Point moon = {Centre.x, 132.0};
+        const double disc = CircleDistance(p, moon, 43.0);
+        const double shadow = CircleDistance(p, {moon.x, moon.y - 17.0}, 38.0);
+        double symbol = Filled(disc, shadow < 0.0 ? Dusk : Pale);
+        if (disc < 0.0 && shadow >= 0.0) {
+            const Point craters[] = {{60, 164}, {40, 152}, {80, 152}, {27, 134}, {93, 134}};
+            const double sizes[] = {6.5, 5.0, 5.0, 3.5, 3.5};
+            for (size_t i = 0; i < std::size(craters); ++i)
+                if (CircleDistance(p, craters[i], sizes[i]) < 0.0) symbol = Gold;
         }
-        return FirstInk({Border(p), Bright(crescent), Bright(stars), Backing(p)});
+        const double stars = Sparkle(p, {60, 48}, 16.0) + Sparkle(p, {32, 74}, 9.0) +
+                             Sparkle(p, {88, 74}, 9.0) + Sparkle(p, {60, 204}, 10.0);
+        if (symbol == 0.0 && stars > 0.0) symbol = White;
+        return Framed(p, Black, symbol);
     });
 }
 
 std::vector<uint8_t> DrawPlanetCard() {
     return SampleCard([](Point p) {
-        const Point planet = {Centre.x, Centre.y};
-        constexpr double Tilt = -0.35;
-        const double ring = EllipseDistance(p, planet, 52.0, 15.0, Tilt);
-        const double ringInner = EllipseDistance(p, planet, 40.0, 10.0, Tilt);
-        const double disc = CircleDistance(p, planet, 28.0);
-        // Seen from slightly above: the ring's far half passes behind the disc.
-        const double c = Cos(Tilt), s = Sin(Tilt);
-        const double along = -(p.x - planet.x) * s + (p.y - planet.y) * c;
-        const bool onRing = ring < 0.0 && ringInner > 0.0;
-        if (onRing && (along > 0.0 || disc > 0.0)) return FirstInk({Border(p), 1.0});
+        const Point planet = Centre;
+        const double disc = CircleDistance(p, planet, 29.0);
+        const double ring = EllipseDistance(p, planet, 44.0, 12.0, 0.0);
+        const double ringInner = EllipseDistance(p, planet, 35.0, 7.0, 0.0);
+        const double band = ring > -ringInner ? ring : -ringInner;
+        // The ring's near half passes in front of the disc, its far half behind it.
+        const bool front = p.y > planet.y;
+        if (band < 0.0 && (front || disc > 0.0)) return Framed(p, Copper, White);
+        if (std::abs(band) < Outline * 0.6 && (front || disc > 0.0))
+            return Framed(p, Copper, Black);
+        double symbol = Filled(Union(disc, band), Pale);
         if (disc < 0.0) {
-            const double band = 0.5 + 0.5 * Sin((p.y - planet.y) * 0.35 + (p.x - planet.x) * 0.12);
-            const double shade = 1.0 - 0.5 * Saturate((p.x - planet.x + 28.0) / 56.0);
-            return FirstInk({Border(p), Bright(0.35 + 0.45 * shade + 0.2 * band)});
+            // Broad belts, and the night side a crescent along the bottom: lit from above.
+            const double belt = Sin((p.y - planet.y) * 0.32);
+            symbol = belt > 0.35 ? Gold : Pale;
+            if (CircleDistance(p, {planet.x, planet.y - 9.0}, 29.0) > 0.0) symbol = Amber;
         }
-        return FirstInk({Border(p), Backing(p)});
+        if (symbol == 0.0) {
+            const double moons =
+                CircleDistance(p, {60, 52}, 7.0) < 0.0 || CircleDistance(p, {60, 190}, 9.0) < 0.0
+                    ? Pale
+                    : 0.0;
+            symbol = moons;
+        }
+        return Framed(p, Copper, symbol);
     });
 }
 
 std::vector<uint8_t> DrawStarCard() {
     return SampleCard([](Point p) {
-        const Point star = {Centre.x, Centre.y - 10.0};
-        const double dx = p.x - star.x, dy = p.y - star.y;
-        const double r = Length(dx, dy);
-        const double theta = Atan2(dy, dx);
-        const double point8 = 1.0 - 2.0 * CycleDistance(theta / TwoPi * 8.0);
-        const double longPoints = CycleDistance(theta / TwoPi * 4.0) < 0.25 ? 54.0 : 38.0;
-        const double reach = 20.0 + (longPoints - 20.0) * point8 * point8;
-        double ink = 0.0;
-        if (r < reach) {
-            // Facets: each point is split into a light and a dark half.
-            const double facet = Fract(theta / TwoPi * 16.0) < 0.5 ? 1.0 : 0.65;
-            ink = facet * (1.0 - 0.3 * r / reach);
+        // A compass star: four long points, the upright ones running the card's length, four
+        // short diagonals, each with a bright spine and darker flanks over a ring.
+        double star = 1e9;
+        double across = 0.0;
+        for (int k = 0; k < 8; ++k) {
+            const bool upright = k % 4 == 2;
+            const bool main = k % 2 == 0;
+            const double reach = upright ? 92.0 : (main ? 45.0 : 32.0);
+            double side = 0.0;
+            const double d = StarPoint(p, Centre, k * TwoPi / 8.0, reach, main ? 13.0 : 9.0, &side);
+            if (d < star) {
+                star = d;
+                across = side;
+            }
         }
-        const double halo = CircleDistance(p, star, 42.0);
-        if (ink == 0.0 && halo < 0.0 && halo > -3.5) ink = 0.6;
-        return FirstInk({Border(p), Bright(ink), Backing(p)});
+        double symbol = Filled(star, std::abs(across) < 3.0 ? White : Gold);
+        const double r = Length(p.x - Centre.x, p.y - Centre.y);
+        if (symbol == 0.0 && r > 30.0 && r < 36.0) symbol = Amber;
+        if (r < 6.0) symbol = White;
+        return Framed(p, Black, symbol);
     });
 }
 

@@ -1,6 +1,7 @@
 // Resources 2-5: the four 160x100 pictures that spin on the picture quads. Each is a card of the
-// sky (sun, moon, ringed planet, star) drawn in grey on a transparent ground: the show turns
-// bytes below 8 into transparency and the rest into one of its two overlay colour ramps.
+// sky (sun, moon, ringed planet, star), one bold symbol on a ground of its own inside a white
+// frame, mirror-symmetric because the quads show the back mirrored. The show turns bytes below
+// 8 into transparency and the rest into levels of its two swinging overlay colour ramps.
 #pragma once
 
 #include <cstdint>
@@ -13,13 +14,13 @@ namespace pictures {
 inline constexpr double CardWidth = 120.0;
 inline constexpr double CardHeight = 240.0;
 
-// 2 (top left, violet ramp): the sun, with the show's name.
+// 2 (top left): a gold sun on crimson, its upright rays the card's length.
 std::vector<uint8_t> DrawSunCard();
-// 3 (top right, red ramp): the crescent moon among stars.
+// 3 (top right): a pale crescent on its back on black, among stars.
 std::vector<uint8_t> DrawMoonCard();
-// 4 (bottom left, violet ramp): the ringed planet.
+// 4 (bottom left): the ringed planet on copper.
 std::vector<uint8_t> DrawPlanetCard();
-// 5 (bottom right, red ramp): the eight-pointed star.
+// 5 (bottom right): a white compass star on black.
 std::vector<uint8_t> DrawStarCard();
 
 } // namespace pictures

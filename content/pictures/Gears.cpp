@@ -36,13 +36,15 @@ constexpr std::array<Gear, 7> Gears = {{
 // The map is added as it is into the overlay over the star chart, where a value v settles at
 // about six times v under the trails (11 and more burn to the sepia ramp's white), and at a
 // quarter of its value onto the frame in the last warp, where v settles at about 1.5 v. The
-// bodies are therefore low (brass-brown in the overlay, unseen on the frame) and each gear
-// carries a bright bevel round its rim, lighter spokes and a bright hub: cream rings and hubs on
-// brown gears in the one, grey outlines and white hubs in the other. The rims stand nearly as high
-// as the spokes, so that under the rising threshold of the thinning warp whole bright wheels stay
-// on the darkening screen to its last seconds, the rims going first and the hubs last. Every part
-// changes over several texels, since the last warp zooms a texel up to a dozen pixels wide.
+// bodies are therefore low and two-toned, brown in the lamp's half and near black in the other
+// (unseen on the frame), the teeth a tan a little above them, and each gear carries a bright
+// bevel round its rim, lighter spokes and a bright hub: cream rings and hubs on brown gears
+// with tan teeth in the one, grey outlines and white hubs in the other. The rims stand nearly as
+// high as the spokes, so that under the rising threshold of the thinning warp whole bright wheels
+// stay on the darkening screen to its last seconds, the rims going first and the hubs last. Every
+// part changes over several texels, since the last warp zooms a texel up to a dozen pixels wide.
 constexpr double BodyLevel = 1.6;
+constexpr double ToothLevel = 5.5;
 constexpr double BevelLevel = 40.0;
 constexpr double HubLevel = 52.0;
 constexpr double SpokeLevel = 30.0;
@@ -64,12 +66,14 @@ double GearValue(const Gear& gear, double x, double y) {
     // Lamp from the upper left: the body is shaded across its face, lit teeth get a bright
     // crest along their tips, and the bevel is brighter on the lit side.
     const double lamp = Saturate(0.5 - 0.5 * (dx + dy) / (1.414 * (r + 1.0)));
-    const double body = BodyLevel * (0.5 + lamp);
+    const double body = BodyLevel * (0.5 + 2.5 * Smoothstep(0.35, 0.65, lamp));
+    const double tooth =
+        ToothLevel * (0.6 + 0.8 * lamp) * Smoothstep(gear.radius - 1.0, gear.radius + 1.5, r);
     const double crest = Ridge(r - (toothTop - 1.5), 10.0 * lamp, 1.5) *
                          Smoothstep(gear.radius + 2.0, gear.radius + 6.0, r);
     const double bevel =
         Ridge(r - (gear.radius - 3.0), (BevelLevel - BodyLevel) * (0.6 + 0.6 * lamp), 2.5);
-    if (r > gear.radius * 0.74) return body + bevel + crest;
+    if (r > gear.radius * 0.74) return body + tooth + bevel + crest;
     const double hubOuter = gear.radius * 0.36;
     if (r < gear.radius * 0.09) return 0.0; // the axle hole
     if (r < hubOuter) return body + (HubLevel - body) * Smoothstep(hubOuter, hubOuter - 4.0, r);

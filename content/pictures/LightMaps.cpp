@@ -100,10 +100,38 @@ double Rays(const Offset& o, int k, double reach, double phase) {
     return Pow(spoke, 6.0) * Pow(1.0 - o.r / reach, 1.5);
 }
 
-// Light at or above `peak` in a channel rolls off softly towards it: the brightest light a map
-// can leave on the frame is a level 3 bits can settle at, and highlights keep their hue.
-double Knee(double light, double peak) {
-    return peak * (1.0 - Exp(-light / peak));
+// Light whose leading channel nears `peak` rolls off softly towards it, all channels by the
+// same factor: a knee per channel would squeeze red and green together, and brass would turn
+// olive in the dark and pale in the light.
+Colour Knee(Colour light, double peak) {
+    const double lead = std::max({light.r, light.g, light.b});
+    if (lead <= 0.0) return light;
+    return light * (peak * (1.0 - Exp(-lead / peak)) / lead);
+}
+
+// Light well below `full` falls off with the square of its strength, all channels alike: the
+// knee alone leaves a lifted middle of dull tan, and a map's contrast comes from its darks as
+// much as from its lights. Less light also leaves room for another under the ramps' white tops.
+Colour Toe(Colour light, double full) {
+    const double lead = std::max({light.r, light.g, light.b});
+    return lead >= full ? light : light * (lead / full);
+}
+
+// Where a map's own light (before the knee) passes `from`, it turns over a short step to white
+// at `white`, all three channels together: a white-hot core, red and green reaching the ramps'
+// white tops side by side, so that the step shows no olive. Short, so that little of the map
+// lies in the step, where red would reach those tops before green.
+struct Highlight {
+    double from = 0.0;
+    double white = 0.0;
+};
+
+Colour WhiteHot(Colour light, double lead, Highlight highlight) {
+    if (highlight.white <= 0.0) return light;
+    constexpr double Step = 0.05;
+    const double t = Smoothstep(highlight.from, highlight.from + Step, lead);
+    const double w = highlight.white;
+    return {Mix(light.r, w, t), Mix(light.g, w, t), Mix(light.b, w, t)};
 }
 
 // A map's light settles on the frame at only 8 or 16 levels a channel, far apart in the dark
@@ -130,14 +158,31 @@ class Terraces {
 
 // Maps are walked at a slant and in motion, so they are not dithered: every texel shows the
 // entry nearest its own colour.
-// Scenes add two lights at once, and a light settles at about six times what it adds a frame,
-// so `strength` keeps the sum of two below the whitened levels, where it would turn mint.
-Mastered Finish(ColourImage image, Presentation presentation, double strength, int colours = 256) {
-    const double peak = presentation == Presentation::Light3 ? 0.72 : 1.05;
+// Scenes add two lights at once, and a light settles at about six times what it adds a frame.
+// A channel at level 48 or above lights its scanline in the other two colours as well (the
+// ramps' whitened tops), so red there over green below it shows olive, not gold. `Peak` holds
+// a light's leading channel to about a quarter of full, so that the sum of two stays below those
+// levels nearly everywhere; `strength` sets how much of that range a map uses. Below nine
+// tenths of the peak a light falls off towards black (see Toe), unless a map keeps its middle.
+constexpr double Peak = 0.22;
+
+struct Finishing {
+    double strength = 1.0;
+    double peak = Peak;
+    bool toe = true;
+    Highlight highlight = {};
+};
+
+Mastered Finish(ColourImage image, Presentation presentation, Finishing finishing,
+                int colours = 256) {
     const Terraces terrace(presentation);
     for (Colour& c : image.pixels) {
-        c = c * strength;
-        c = {terrace(Knee(c.r, peak)), terrace(Knee(c.g, peak)), terrace(Knee(c.b, peak))};
+        const Colour light = c * finishing.strength;
+        const double lead = std::max({light.r, light.g, light.b});
+        c = Knee(light, finishing.peak);
+        if (finishing.toe) c = Toe(c, 0.9 * finishing.peak);
+        c = WhiteHot(c, lead, finishing.highlight);
+        c = {terrace(c.r), terrace(c.g), terrace(c.b)};
     }
     Mastered mastered = Master(image, {presentation, colours, 0.0});
     // Levels 1 and 2 settle at 1 and 2 under the decay, which no one sees, but added to the
@@ -181,7 +226,7 @@ Mastered DrawSunlightMap() {
         const double band = Smoothstep(0.2, 0.5, across);
         return (amber + rose + gold + Glows(suns, x, y) + Glows(sparks, x, y)) * band;
     });
-    Mastered mastered = Finish(image, Presentation::Light2, 1.0, 255);
+    Mastered mastered = Finish(image, Presentation::Light2, {.strength = 1.0}, 255);
     // The burn-out, which adds this map frame after frame without decay, builds from its
     // visible light and from a seed: pixels between the bands would otherwise meet no light at
     // all and stay dark in the white. A level of 1 in every channel, which the decay swallows
@@ -239,7 +284,7 @@ Mastered DrawNebulaMap() {
         const Colour violet = Colour{0.36, 0.06, 0.56} * (small + 0.6 * wisps);
         return umber + threads + armLight + violet + Glows(cores, x, y) + Glows(stars, x, y);
     });
-    return Finish(image, Presentation::Light2, 1.15);
+    return Finish(image, Presentation::Light2, {.strength = 1.15});
 }
 
 Mastered DrawCopperMap() {
@@ -262,7 +307,7 @@ Mastered DrawCopperMap() {
         const Colour bronze = Colour{0.32, 0.16, 0.02} * patina;
         return copper + crest + bronze + Glows(sparks, x, y);
     });
-    return Finish(image, Presentation::Light3, 0.5);
+    return Finish(image, Presentation::Light3, {.strength = 0.5});
 }
 
 Mastered DrawEmberMap() {
@@ -281,7 +326,10 @@ Mastered DrawEmberMap() {
         const Colour flames = Colour{0.60, 0.24, 0.0} * flicker * bed;
         return smoulder + flames + Glows(embers, x, y) + Glows(sparks, x, y);
     });
-    return Finish(image, Presentation::Light3, 0.9);
+    // Embers light the medallion alone (under the nebula's warp): a lower peak keeps the bed of
+    // coals dark, and their hearts burn white.
+    return Finish(image, Presentation::Light3,
+                  {.strength = 0.9, .peak = 0.15, .highlight = {.from = 0.4, .white = 1.0}});
 }
 
 Mastered DrawStarlightMap() {
@@ -297,7 +345,8 @@ Mastered DrawStarlightMap() {
         const Colour milky = Colour{0.45, 0.58, 0.85} * arms;
         return sky + milky + Glows(stars, x, y);
     });
-    return Finish(image, Presentation::Light3, 0.9);
+    // Starlight is mist over black already, and its stars are fine points: no toe.
+    return Finish(image, Presentation::Light3, {.strength = 0.9, .toe = false});
 }
 
 } // namespace pictures

@@ -90,10 +90,11 @@ std::vector<uint8_t> DrawPhase(double terminator) {
             const double across = Sqrt(1.0 - Saturate(my * my));
             const double lit = Smoothstep(-0.025, 0.025, mx - terminator * across) * edge;
             // The warp adds a quarter of the shine every frame onto a decaying picture, where
-            // it settles at about six times that, on top of the coloured warp: above 0.42 the
-            // sum would reach the whitened levels and turn the seas mint. Earthshine keeps the
-            // dark side faintly visible.
-            const double shine = lit * (0.06 + 0.36 * Face(mx, my)) + 0.05 * edge * (1.0 - lit);
+            // it settles at about six times that, on top of the coloured warp. The highlands
+            // reach the whitened levels in all three channels at once, which shows white, so
+            // that the lit face hides the clouds behind it; the seas stay below them, grey.
+            // Earthshine keeps the dark side faintly visible.
+            const double shine = lit * (0.10 + 0.52 * Face(mx, my)) + 0.05 * edge * (1.0 - lit);
             map[static_cast<size_t>(y * MapSize + x)] = GreyByte(1.0 - shine);
         }
     }

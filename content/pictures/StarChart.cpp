@@ -42,7 +42,7 @@ std::vector<std::vector<Star>> Constellations() {
         const int count = 4 + static_cast<int>(random.Unit() * 3.0);
         double heading = random.Range(0.0, TwoPi);
         for (int i = 0; i < count; ++i) {
-            group.push_back({p, random.Range(2.0, 3.4)});
+            group.push_back({p, random.Range(3.2, 4.6)});
             heading += random.Range(-1.3, 1.3);
             const double step = random.Range(11.0, 19.0);
             p = {p.x + step * Cos(heading), p.y + step * Sin(heading)};
@@ -64,12 +64,16 @@ Colour Chart(Point p, double r, const std::vector<std::vector<Star>>& groups) {
         for (size_t i = 0; i + 1 < group.size(); ++i)
             c = Over(c, Gold,
                      0.9 *
-                         Cover(SegmentDistance(p, group[i].place, group[i + 1].place) - 0.9, 0.8));
+                         Cover(SegmentDistance(p, group[i].place, group[i + 1].place) - 1.3, 0.8));
     }
+    // Stars several pixels wide, white in a ring of the night blue, so that the tunnel and the
+    // gears laid over the chart on the other scanlines never thin them into dots.
     for (const auto& group : groups)
-        for (const Star& star : group)
-            c = Over(c, Colour{1.0, 0.95, 0.8},
-                     Cover(CircleDistance(p, star.place, star.size), 0.9));
+        for (const Star& star : group) {
+            const double d = CircleDistance(p, star.place, star.size);
+            c = Over(c, Night * 0.8, Cover(d - 1.6, 0.8));
+            c = Over(c, Colour{1.0, 0.97, 0.88}, Cover(d, 0.9));
+        }
     return c;
 }
 

@@ -250,37 +250,60 @@ TEST_F(ResourceFileTest, BumpLightShowsTheEngravingAtEveryBias) {
     }
 }
 
-// A card is a dark, opaque ground inside a bright frame, with transparent rounded corners, and
-// its picture in bright ink that covers neither too little of it to read nor all of it.
-TEST_F(ResourceFileTest, TilesMixTransparentCornersDarkGroundAndBrightInk) {
+// A card is one bold symbol on a ground of its own inside a white frame, with transparent
+// rounded corners. The symbol's ink lies far from the ground's level (else the swinging overlay
+// ramps blend them into one colour) and spans most of the face's width; the two cards shown
+// together never share a ground.
+TEST_F(ResourceFileTest, CardsShowABoldSymbolOnAGroundOfTheirOwnInsideAWhiteFrame) {
     ASSERT_EQ(File->size(), orv::MinimumResourceFileSize);
-    constexpr uint32_t Width = 160, Height = 100;
+    constexpr int Width = 160, Height = 100;
+    // The face inside the frame.
+    constexpr int Left = 20, Right = 140, Top = 8, Bottom = 92;
+    constexpr int Face = (Right - Left) * (Bottom - Top);
+    int grounds[4] = {};
+    for (int t = 0; t < 4; ++t) {
+        SCOPED_TRACE(2 + t);
+        const uint8_t* tile = Resource(2u + uint32_t(t));
+        for (int corner : {0, Width - 1, (Height - 1) * Width, Height * Width - 1})
+            EXPECT_EQ(tile[corner], 0) << "corner " << corner;
+        for (int at :
+             {Width + Width / 2, 50 * Width + 3, 50 * Width + Width - 4, (Height - 2) * Width + 80})
+            EXPECT_EQ(tile[at] >> 3, 31) << "frame " << at;
+        int count[32] = {};
+        for (int y = Top; y < Bottom; ++y)
+            for (int x = Left; x < Right; ++x) ++count[tile[y * Width + x] >> 3];
+        const int ground = int(std::max_element(count, count + 32) - count);
+        grounds[t] = ground;
+        EXPECT_GT(ground, 0);
+        int ink = 0, inkLeft = Right, inkRight = Left;
+        for (int y = Top; y < Bottom; ++y)
+            for (int x = Left; x < Right; ++x) {
+                if (std::abs((tile[y * Width + x] >> 3) - ground) < 8) continue;
+                ++ink;
+                inkLeft = std::min(inkLeft, x);
+                inkRight = std::max(inkRight, x);
+            }
+        EXPECT_GT(ink, Face / 8);
+        EXPECT_LT(ink, Face * 6 / 10);
+        EXPECT_GT(inkRight - inkLeft, (Right - Left) * 8 / 10);
+    }
+    EXPECT_NE(grounds[0], grounds[1]);
+    EXPECT_NE(grounds[2], grounds[3]);
+}
+
+// A card shows its tile on both faces, the back mirrored: every card must read the same from
+// either side.
+TEST_F(ResourceFileTest, CardsReadTheSameFromTheBack) {
+    ASSERT_EQ(File->size(), orv::MinimumResourceFileSize);
     for (uint32_t index = 2; index <= 5; ++index) {
         SCOPED_TRACE(index);
         const uint8_t* tile = Resource(index);
-        for (uint32_t corner : {0u, Width - 1, (Height - 1) * Width, Height * Width - 1})
-            EXPECT_EQ(tile[corner], 0) << "corner " << corner;
-        int ground = 0, bright = 0;
-        for (uint32_t i = 0; i < Width * Height; ++i) {
-            ground += tile[i] > 0 && tile[i] < 64;
-            bright += tile[i] >= 128;
-        }
-        EXPECT_GT(ground, 16000 / 5);
-        EXPECT_GT(bright, 16000 / 10);
-        EXPECT_LT(bright, 16000 * 6 / 10);
+        int differing = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 80; ++x)
+                differing += std::abs(tile[y * 160 + x] - tile[y * 160 + 159 - x]) > 8;
+        EXPECT_LT(differing, 8000 / 100);
     }
-}
-
-// A card shows its tile on both faces, the back mirrored; the sun card, the only one with an
-// emblem under its picture, must read the same from either side.
-TEST_F(ResourceFileTest, SunCardReadsTheSameFromTheBack) {
-    ASSERT_EQ(File->size(), orv::MinimumResourceFileSize);
-    const uint8_t* tile = Resource(2);
-    int differing = 0;
-    for (int y = 0; y < 100; ++y)
-        for (int x = 0; x < 80; ++x)
-            differing += std::abs(tile[y * 160 + x] - tile[y * 160 + 159 - x]) > 8;
-    EXPECT_LT(differing, 8000 / 100);
 }
 
 TEST_F(ResourceFileTest, GeneratorRepeatsTheSameBytes) {

@@ -23,7 +23,10 @@ awk -v v="$video" -v a="$audio" 'BEGIN {
 
 # Each screenshot against the recorded frames around its moment: the best must be the same
 # picture, up to what H.264 and the scaling change. A screenshot waits for the first tick at or
-# after its time, so its frame may come up to a tick (33.5 ms) later in the recording.
+# after its time, so its frame may come up to a tick (33.5 ms) later in the recording. The
+# embers at 103.5 s, white hearts on black with fine scanline detail, cost H.264 about 2 dB
+# against calmer pictures (27.9 there); a frame a tenth of a second away scores below 19 dB,
+# another picture below 8.
 for shot in 101 103.5; do
     png=$(ls "$dir"/orv-*"$(printf '%07.3f' "$shot")".png)
     at=$(awk -v s="$shot" 'BEGIN { print s - 100 }')
@@ -38,6 +41,6 @@ for shot in 101 103.5; do
         best=$(awk -v a="$best" -v b="$psnr" 'BEGIN { print (b > a) ? b : a }')
     done
     awk -v p="$best" -v s="$shot" 'BEGIN {
-        if (p < 28) { print "the recording at " s " s is not the screenshot (PSNR " p " dB)"; exit 1 } }'
+        if (p < 26) { print "the recording at " s " s is not the screenshot (PSNR " p " dB)"; exit 1 } }'
 done
 echo "recording: ${video} s picture, ${audio} s sound, frames match the screenshots"
