@@ -226,7 +226,9 @@ Mastered DrawSunlightMap() {
         const double band = Smoothstep(0.2, 0.5, across);
         return (amber + rose + gold + Glows(suns, x, y) + Glows(sparks, x, y)) * band;
     });
-    Mastered mastered = Finish(image, Presentation::Light2, {.strength = 1.0}, 255);
+    // Its suns and rays step to white, short of full: in 4 and 17 the nebula's red lies under it.
+    Mastered mastered = Finish(image, Presentation::Light2,
+                               {.strength = 1.0, .highlight = {.from = 0.4, .white = 0.7}}, 255);
     // The burn-out, which adds this map frame after frame without decay, builds from its
     // visible light and from a seed: pixels between the bands would otherwise meet no light at
     // all and stay dark in the white. A level of 1 in every channel, which the decay swallows
@@ -284,7 +286,10 @@ Mastered DrawNebulaMap() {
         const Colour violet = Colour{0.36, 0.06, 0.56} * (small + 0.6 * wisps);
         return umber + threads + armLight + violet + Glows(cores, x, y) + Glows(stars, x, y);
     });
-    return Finish(image, Presentation::Light2, {.strength = 1.15});
+    // The nebula lies under another light in most of its segments: its cores step to a paler
+    // white, which leaves that light's red room before it whitens ahead of green.
+    return Finish(image, Presentation::Light2,
+                  {.strength = 1.15, .highlight = {.from = 0.4, .white = 0.6}});
 }
 
 Mastered DrawCopperMap() {
@@ -307,7 +312,8 @@ Mastered DrawCopperMap() {
         const Colour bronze = Colour{0.32, 0.16, 0.02} * patina;
         return copper + crest + bronze + Glows(sparks, x, y);
     });
-    return Finish(image, Presentation::Light3, {.strength = 0.5});
+    return Finish(image, Presentation::Light3,
+                  {.strength = 0.5, .highlight = {.from = 0.4, .white = 1.0}});
 }
 
 Mastered DrawEmberMap() {
