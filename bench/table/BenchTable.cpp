@@ -337,6 +337,14 @@ class Bench {
 
   private:
     // A row of ours beside the baseline's figure, or beside `goal` without one; lower is better.
+    // A seek's time beside the baseline's: a seek over seen ground has 0.1 s, one into unseen
+    // ground 10 s (it runs in slices, so the show stays alive meanwhile).
+    void BesideSeek(const std::string& figure, const std::vector<double>& ours,
+                    const std::vector<double>& theirs, bool unseen) {
+        Beside(figure, ours, theirs, unseen ? 10000 : 100, "ms",
+               unseen ? "x before, else of the goal; in slices" : "x before, else of the goal");
+    }
+
     void Beside(const std::string& figure, const std::vector<double>& ours,
                 const std::vector<double>& theirs, double goal, const char* unit,
                 const std::string& meaning) {
@@ -460,8 +468,7 @@ class Bench {
                 return at == r.milliseconds.end() ? 0.0 : at->second;
             };
             const bool unseen = std::string(name).rfind("SeekUnseen", 0) == 0;
-            Beside(figure, pick(ours, time), pick(theirs, time), unseen ? 10000 : 100, "ms",
-                   unseen ? "x before, else of the goal; in slices" : "x before, else of the goal");
+            BesideSeek(figure, pick(ours, time), pick(theirs, time), unseen);
         }
     }
 
@@ -504,8 +511,7 @@ class Bench {
             {"page seek, unseen far (200 s)", "unseenFarMs"}};
         for (const auto& [figure, key] : seeks) {
             const bool unseen = std::string(key) == "unseenFarMs";
-            Beside(figure, pick(ours, key), pick(theirs, key), unseen ? 10000 : 100, "ms",
-                   unseen ? "x before, else of the goal; in slices" : "x before, else of the goal");
+            BesideSeek(figure, pick(ours, key), pick(theirs, key), unseen);
         }
         Beside("page moments of the whole show", pick(ours, "momentMb"), {}, 32, "MB",
                "of the goal, cursor included");
