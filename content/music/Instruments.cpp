@@ -97,18 +97,19 @@ Sound Hat(const std::string& name, double seconds, double tau, uint8_t volume) {
     return OneShot(name, DrumRate, seconds, volume, [=](double t) mutable {
         float hiss = high.HighPass(noise.Next(), 7000, DrumRate);
         return static_cast<float>(
-            Tanh(1.8 * (0.7 * metal.Next(t, DrumRate) + hiss) * Exp(-t / tau)));
+            Tanh(2.6 * (0.7 * metal.Next(t, DrumRate) + hiss) * Exp(-t / tau)));
     });
 }
 
-// High-passed noise with a soft front: the light top layer over the hats.
+// High-passed noise with a soft front, saturated so that its body, not one spike of the noise,
+// sets its peak: the light top layer over the hats, dense enough to carry the sixteenths.
 Sound Shaker() {
     Noise noise(43);
     OnePole high, higher;
-    return OneShot("shaker", DrumRate, 0.09, 40, [=](double t) mutable {
+    return OneShot("shaker", DrumRate, 0.1, 40, [=](double t) mutable {
         float hiss = higher.HighPass(high.HighPass(noise.Next(), 6500, DrumRate), 6500, DrumRate);
-        double envelope = std::min(1.0, t / 0.012) * Exp(-t / 0.025);
-        return static_cast<float>(hiss * envelope);
+        double envelope = std::min(1.0, t / 0.012) * Exp(-t / 0.032);
+        return static_cast<float>(Tanh(2.5 * hiss * envelope));
     });
 }
 
@@ -170,9 +171,9 @@ Sound Bass() {
     uint32_t attack = tone.attack;
     tone.spectrum = [attack](int h, uint32_t t) {
         double open = 1.0 - static_cast<double>(t) / attack;
-        double cutoff = 12 + 22 * open * open * open;
+        double cutoff = 16 + 22 * open * open * open;
         double saw = 1.0 / h + (h % 2 ? 0.4 / h : 0);
-        double sub = h == 1 ? 0.22 : 0;
+        double sub = h == 1 ? 0.1 : 0;
         double ratio = h / cutoff;
         return static_cast<float>((saw + sub) /
                                   Sqrt(1 + ratio * ratio * ratio * ratio * ratio * ratio));
@@ -320,16 +321,20 @@ Sound MetalHit() {
 }
 
 // A soft chord voice that rings once and dies away to nothing over `seconds` at its own pitch
-// `root`: the last chord's held voices, so that the song fades in the samples themselves. Made
-// at `rate`, it plays at its root's speed on the note of that name.
+// `root`: the last chord's held voices, so that the song fades in the samples themselves. The
+// decay is a steady fall in decibels, slow enough that the chord is still heard, very quietly,
+// at the show's last tick; only past it does a taper take the tail below the samples' last
+// bit. Made at `rate`, it plays at its root's speed on the note of that name.
 Sound Ring(const std::string& name, double root, double rate, double seconds, uint8_t volume) {
+    constexpr double Decay = 1.1, Taper = 0.9;
     Sound sound = OneShot(name, rate, seconds, volume, [=](double t) {
         double sum = 0;
         for (int h = 1; h * root < rate / 2.5 && h <= 12; ++h)
             sum += (Sin(2 * Pi * h * root * t) + Sin(2 * Pi * h * root * 1.004 * t + h)) /
                    (h * Sqrt(h));
-        double envelope =
-            std::min(1.0, t / 0.01) * Exp(-t / 3.2) * 0.5 * (1 + Cos(Pi * t / seconds));
+        double taper =
+            t < seconds - Taper ? 1.0 : 0.5 + 0.5 * Cos(Pi * (t - seconds + Taper) / Taper);
+        double envelope = std::min(1.0, t / 0.01) * Exp(-t / Decay) * taper;
         return static_cast<float>(0.4 * sum * envelope);
     });
     sound.middleCRate = static_cast<uint16_t>(rate * MiddleC / root);
@@ -344,7 +349,7 @@ std::vector<Instrument> MakeInstruments() {
     std::vector<Sound> sounds = {Lead(),
                                  Kick(),
                                  Snare(),
-                                 Hat("hat", 0.12, 0.03, 32),
+                                 Hat("hat", 0.12, 0.04, 32),
                                  Hat("openhat", 0.5, 0.14, 20),
                                  Shaker(),
                                  Clap(),
@@ -358,8 +363,8 @@ std::vector<Instrument> MakeInstruments() {
                                  Stab(),
                                  NoiseLoop(),
                                  MetalHit(),
-                                 Ring("ring", 220.0, 12000, 4.7, 40),
-                                 Ring("ringbass", 55.0, 6000, 4.7, 40)};
+                                 Ring("ring", 220.0, 12000, 5.0, 40),
+                                 Ring("ringbass", 55.0, 6000, 5.0, 40)};
     std::vector<Instrument> instruments;
     for (const Sound& sound : sounds) instruments.push_back(ToInstrument(sound));
     return instruments;
