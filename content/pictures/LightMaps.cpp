@@ -363,11 +363,11 @@ Mastered DrawCopperMap() {
         const double w = across + waver;
         const double belts = 0.5 + 0.3 * Sin(TwoPi * 3.0 * w) + 0.2 * Sin(TwoPi * 7.0 * w + 1.3);
         const double eddies = Cloud(x, y, 8, 151, 0.3, 0.8);
-        const double copperBelt = Smoothstep(0.5, 0.8, belts);
-        const double darkBelt = Smoothstep(0.42, 0.25, belts);
+        const double copperBelt = Smoothstep(0.52, 0.8, belts);
+        const double darkBelt = Smoothstep(0.46, 0.3, belts);
         const double zone = Saturate(1.0 - copperBelt - darkBelt);
         Colour light = Colour{1.00, 0.36, 0.05} * copperBelt * (0.6 + 0.4 * eddies) +
-                       Colour{0.50, 0.20, 0.04} * zone * (0.4 + 0.6 * eddies) +
+                       Colour{0.45, 0.16, 0.03} * zone * (0.4 + 0.6 * eddies) +
                        Colour{0.05, 0.01, 0.0} * darkBelt;
         // The storm: an oval along the belts, a hot eye in a dark collar, its own bands
         // curling round it.
@@ -387,7 +387,7 @@ Mastered DrawCopperMap() {
         return light;
     });
     return Finish(image, Presentation::Light3,
-                  {.strength = 0.3, .highlight = {.from = 0.3, .white = 1.0}});
+                  {.strength = 0.6, .highlight = {.from = 0.4, .white = 1.0}});
 }
 
 Mastered DrawEmberMap() {
@@ -431,7 +431,7 @@ Mastered DrawStarlightMap() {
         return sky + milky + Glows(stars, x, y);
     });
     // Starlight is mist over black already, and its stars are fine points: no toe.
-    return Finish(image, Presentation::Light3, {.strength = 0.9, .toe = false});
+    return Finish(image, Presentation::Light3, {.strength = 0.75, .toe = false});
 }
 
 } // namespace pictures

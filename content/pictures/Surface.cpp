@@ -39,17 +39,18 @@ double Tooth(double theta, int teeth, double phase) {
     return Smoothstep(0.12, 0.28, t) * (1.0 - Smoothstep(0.62, 0.78, t));
 }
 
-// Engine-turned sunburst around the medallion: broad radial ridges under a slow swell, so that
+// Engine-turned sunburst around the plate: broad radial ridges under a slow swell, so that
 // light runs round the field in streaks. A ridge tilts the normal, and the normal picks the
 // light map's texel: steep or narrow ridges throw neighbouring pixels to distant texels, which
-// the screen shows as dots and checkers. 40 shallow ridges to the turn, whose slope shrinks
-// towards the middle where they crowd, keep neighbouring pixels a few texels apart. Its
-// engraving stays in the middle of the bump light's range, where it never lights: the field is
-// left to the other lights, and the lit lines belong to the chart.
+// the screen shows as dots and checkers, and the worlds' fine cells and granules as moiré. 24
+// shallow ridges to the turn, whose slope shrinks towards the middle where they crowd, keep
+// neighbouring pixels a few texels apart. Its engraving stays in the middle of the bump
+// light's range, where it never lights: the field is left to the other lights, and the lit
+// lines belong to the chart.
 Relief Field(double r, double theta) {
-    const double ridge = Sin(theta * 40.0);
+    const double ridge = Sin(theta * 24.0);
     const double swell = Sin(r * 0.07);
-    const double depth = 0.6 * Smoothstep(100.0, 170.0, r);
+    const double depth = 0.8 * Smoothstep(100.0, 170.0, r);
     return {depth * ridge + 3.0 * swell, 0.5 + 0.1 * ridge, DarkBrass * (0.55 + 0.1 * ridge)};
 }
 
