@@ -11,9 +11,10 @@ namespace pictures {
 inline constexpr int PlaneSize = FrameWidth * FrameHeight; // 42560
 
 // Four planes P0-P3 in reversed pixel order (the coordinates of frame pixel j at 42559 - j).
-// Environment-map coordinates from the normals: P0 is u (across) from the frame, which every
-// light reads; P3 is v (down) from the medallion, P1 v from the gear train, and P2 is P1 moved
-// by the chart's engraving, so that P2 - P1 is the relief the bump light shows.
+// Environment-map coordinates from the normals round the plate, globe coordinates on it: P0 is
+// u (across), which every light reads; P3 is v (down) on the globe, P1 v from the gear train,
+// and P2 is P1 moved by the chart's engraving, so that P2 - P1 is the relief the bump light
+// shows.
 std::vector<uint8_t> DrawLightCoords(const Image<SurfaceSample>& surface);
 
 // Resource 1, never read by the show: the coarse height of the surface, for tools.

@@ -93,11 +93,37 @@ double Spiral(const Offset& o, double radius, int arms, double winding, double p
     return Pow(Saturate(arm), 3.0) * fade;
 }
 
-// Rays from a centre: k spokes, sharpened, fading with distance.
-double Rays(const Offset& o, int k, double reach, double phase) {
-    if (o.r >= reach) return 0.0;
-    const double spoke = 1.0 - 2.0 * CycleDistance(k * o.theta / TwoPi + phase);
-    return Pow(spoke, 6.0) * Pow(1.0 - o.r / reach, 1.5);
+// Distances from a point to the nearest and the second nearest of one jittered seed per cell
+// of a `cells` x `cells` grid that wraps with the map: their difference is small along the
+// borders between the seeds' regions, which draws cracks and the lanes between cells.
+struct CellDistances {
+    double nearest = 1e9;
+    double second = 1e9;
+    double Border() const { return 0.5 * (second - nearest); } // texels to the nearest border
+};
+
+CellDistances Cells(double x, double y, int cells, uint32_t seed) {
+    const double size = static_cast<double>(MapSize) / cells;
+    const double gx = x / size, gy = y / size;
+    const int cx = static_cast<int>(Floor(gx)), cy = static_cast<int>(Floor(gy));
+    CellDistances d;
+    for (int j = -1; j <= 1; ++j) {
+        for (int i = -1; i <= 1; ++i) {
+            const int px = cx + i, py = cy + j;
+            const auto wx = static_cast<uint32_t>((px % cells + cells) % cells);
+            const auto wy = static_cast<uint32_t>((py % cells + cells) % cells);
+            const double sx = px + 0.15 + 0.7 * HashUnit(wx, wy, seed);
+            const double sy = py + 0.15 + 0.7 * HashUnit(wx, wy, seed + 1);
+            const double distance = Length(sx - gx, sy - gy) * size;
+            if (distance < d.nearest) {
+                d.second = d.nearest;
+                d.nearest = distance;
+            } else if (distance < d.second) {
+                d.second = distance;
+            }
+        }
+    }
+    return d;
 }
 
 // Light whose leading channel nears `peak` rolls off softly towards it, all channels by the
@@ -198,56 +224,85 @@ Mastered Finish(ColourImage image, Presentation presentation, Finishing finishin
 // Colours below are in primaries (see IntendedLight); under the decay a map's light builds up
 // on the frame, so its stored levels are mastered against the level each settles at.
 
+// The burn-out moves the sunlight two texels right and two up a tick, so a pixel meets the map
+// along one diagonal x + y = c. On a third of the diagonals the sun has no green: they burn red
+// at once and whiten only from the seed (see DrawSunlightMap), so the screen keeps its shapes
+// until the last chord. Four broad lanes of uneven width, fading softly into the gold.
+double LaneWave(int x, int y) {
+    const double c = static_cast<double>((x + y) & (MapSize - 1)) / MapSize;
+    return Cos(TwoPi * (4.0 * c + 0.1 * Sin(TwoPi * (2.0 * c + 0.2))));
+}
+
+double GreenOnDiagonal(int x, int y) {
+    return Smoothstep(-0.35, 0.8, LaneWave(x, y));
+}
+
+// The lanes' red: dark filaments in their middles with red sides, so that the burn-out too
+// leaves dark lines to the end and not only red ones.
+double RedOnDiagonal(int x, int y) {
+    return 0.3 * Smoothstep(-0.8, -0.5, LaneWave(x, y)) + 0.7 * GreenOnDiagonal(x, y);
+}
+
 Mastered DrawSunlightMap() {
-    const std::vector<Glow> suns = {
-        {70, 76, 20, {1.10, 0.80, 0.30}},
-        {70, 76, 7, {0.90, 0.90, 0.60}},
-        {196, 170, 12, {1.00, 0.55, 0.15}},
-        {196, 170, 4, {0.80, 0.70, 0.40}},
+    // The face of the sun: gold granules parted by dark red lanes, brighter and dimmer
+    // patches of them, a few spots with dark cores and a red fringe, and white faculae.
+    const std::vector<Glow> faculae = Stars(14, 3.0, {1.0, 0.9, 0.6}, 10);
+    struct Spot {
+        double x, y, radius;
     };
-    std::vector<Glow> sparks = Stars(24, 2.6, {1.0, 0.85, 0.5}, 10);
-    for (const Glow& g : Cluster(170, 50, 30, 14, {1.0, 0.75, 0.35}, 11)) sparks.push_back(g);
-    for (const Glow& g : Cluster(40, 200, 26, 12, {0.95, 0.6, 0.3}, 12)) sparks.push_back(g);
+    const Spot spots[] = {{70, 76, 10}, {82, 70, 5}, {196, 170, 8}, {150, 40, 6}};
     ColourImage image(MapSize, MapSize);
     image.Fill([&](int x, int y) {
-        const Offset big = From(70, 76, x, y);
-        const Offset small = From(196, 170, x, y);
-        const double rays = Rays(big, 12, 110.0, 0.0) + 0.7 * Rays(small, 8, 70.0, 0.25);
-        const double haze = Cloud(x, y, 4, 101, 0.42, 0.82);
-        const double veil = Cloud(x, y, 8, 102, 0.5, 0.85);
-        const Colour amber = Colour{0.50, 0.17, 0.0} * (0.4 + 0.6 * haze);
-        const Colour rose = Colour{0.30, 0.04, 0.12} * veil * haze;
-        const Colour gold = Colour{0.90, 0.55, 0.08} * rays;
-        // The burn-out moves this light one texel right and one up per half tick, so a pixel
-        // meets the map along one line x + y = c. The light lies in four broad bands along
-        // those lines: a pixel on a band burns white in a second or two, one between them only
-        // from the seed below, so the screen keeps its shapes until the last chord.
-        const double across = 0.5 + 0.5 * Cos(TwoPi * 4.0 * (x + y) / MapSize);
-        const double band = Smoothstep(0.2, 0.5, across);
-        return (amber + rose + gold + Glows(suns, x, y) + Glows(sparks, x, y)) * band;
+        const double border = Cells(x, y, 16, 101).Border();
+        const double granule = Smoothstep(0.0, 4.0, border);
+        const double patches = Cloud(x, y, 4, 102, 0.25, 0.8);
+        double shade = 1.0;
+        double fringe = 0.0;
+        for (const Spot& spot : spots) {
+            const double r = From(spot.x, spot.y, x, y).r / spot.radius;
+            shade = std::min(shade, Smoothstep(0.5, 1.4, r));
+            fringe = std::max(fringe, Smoothstep(0.4, 0.9, r) * Smoothstep(1.6, 1.0, r));
+        }
+        const double green = GreenOnDiagonal(x, y);
+        const Colour gold = Colour{1.00, 0.50, 0.05} * granule * (0.4 + 0.6 * patches);
+        const Colour lanes = Colour{0.18, 0.02, 0.0} * (1.0 - granule) * patches;
+        Colour light = (gold + lanes) * shade + Colour{0.45, 0.06, 0.0} * fringe * (1.0 - shade);
+        light = light + Glows(faculae, x, y) * shade;
+        // Off the gold the sun burns deeper and darker, red alone.
+        return Colour{light.r * RedOnDiagonal(x, y), light.g * green, light.b * green};
     });
-    // Its suns and rays step to white, short of full: in 4 and 17 the nebula's red lies under it.
     Mastered mastered = Finish(image, Presentation::Light2,
-                               {.strength = 1.0, .highlight = {.from = 0.4, .white = 0.7}}, 255);
-    // The burn-out, which adds this map frame after frame without decay, builds from its
-    // visible light and from a seed: pixels between the bands would otherwise meet no light at
-    // all and stay dark in the white. A level of 1 in every channel, which the decay swallows
-    // whole, on five columns in 32 of either parity: a pixel walks two columns a tick and meets
-    // them evenly, five ticks in 32 whatever its line, which lifts every such pixel to white over
-    // the burn-out's six seconds, together and without grain.
-    // The seed has no blue, so that the burn-out ends in gold, which the bands' own light and
-    // the ramps' whitened tops turn towards white, rather than in flat grey.
-    constexpr uint8_t Seed = 255;
-    mastered.picture.palette[Seed] = {4, 4, 0};
+                               {.strength = 0.85, .highlight = {.from = 0.5, .white = 0.7}}, 224);
+    // The palette's nearest colours lend the red lanes a trace of green, which the burn-out would
+    // sum to white: there every texel takes a red-only entry of its own red level instead. The
+    // burn-out adds this map frame after frame without decay, and where a texel lacks red or
+    // green, a seed of one level of each, which the decay swallows whole, lies on five columns in
+    // 32 of either parity: a pixel walks two columns a tick and meets them five ticks in 32
+    // whatever its line, which whitens every pixel over the burn-out's six seconds, together and
+    // without grain.
+    auto& palette = mastered.picture.palette;
+    constexpr int Levels = 16;
+    constexpr int FirstRed = 224, FirstSeed = FirstRed + Levels;
+    for (int level = 0; level < Levels; ++level) {
+        const auto red = static_cast<uint8_t>(level * 4);
+        palette[static_cast<size_t>(FirstRed + level)] = {level < 3 ? uint8_t{0} : red, 0, 0};
+        palette[static_cast<size_t>(FirstSeed + level)] = {std::max(red, uint8_t{4}), 4, 0};
+    }
     for (int y = 0; y < MapSize; ++y)
         for (int x = 0; x < MapSize; ++x) {
             uint8_t& index = mastered.picture.pixels[static_cast<size_t>(y * MapSize + x)];
-            const auto& entry = mastered.picture.palette[index];
+            const auto entry = palette[index];
+            const int level = entry[0] / 4;
+            const bool onLane = GreenOnDiagonal(x, y) <= 0.0;
+            const bool lacking = onLane || level == 0 || entry[1] / 4 == 0;
             // Column pairs 12 or 13 texels apart: five pairs to the 64 columns.
             const int column = (x % 64) / 2;
             const bool seeded =
                 column == 0 || column == 6 || column == 13 || column == 19 || column == 25;
-            if (entry[0] == 0 && entry[1] == 0 && entry[2] == 0 && seeded) index = Seed;
+            if (seeded && lacking)
+                index = static_cast<uint8_t>(FirstSeed + level);
+            else if (onLane)
+                index = static_cast<uint8_t>(FirstRed + level);
         }
     return mastered;
 }
@@ -293,49 +348,73 @@ Mastered DrawNebulaMap() {
 }
 
 Mastered DrawCopperMap() {
-    // Beaten copper: broad sheets of copper light in slow folds, hot amber on their crests, with
-    // dark seams between them and a few dull bronze patches; soft sparks. Green stays well
-    // under red and blue near nothing: this light adds onto the nebula's, and a sum whose red
-    // is full while green and blue climb reads as mint and olive, not as copper.
-    const std::vector<Glow> sparks = Stars(24, 2.8, {1.0, 0.70, 0.30}, 15);
+    // A banded copper giant: belts of copper, amber and dark umber, wavering along their length,
+    // with a great oval storm riding one of them. The globe turns this map one texel across and
+    // two down a tick, so the belts run along that line (2x - y constant) and slide along
+    // themselves, the trails of the decay falling along the belts instead of across them.
+    // Green stays well under red and blue near nothing: this light adds onto the nebula's, and a
+    // sum whose red is full while green and blue climb reads as mint and olive, not as copper.
     ColourImage image(MapSize, MapSize);
     image.Fill([&](int x, int y) {
-        const double sway =
-            22.0 * Sin(TwoPi * y / MapSize) + 9.0 * Sin(TwoPi * y / MapSize * 3.0 + 1.0);
-        const double band = 0.5 + 0.5 * Sin(TwoPi * (x + sway) / MapSize * 3.0);
-        const double folds = 0.5 + 0.5 * Sin(TwoPi * (y + 0.5 * sway) / MapSize * 5.0 +
-                                             0.8 * Sin(TwoPi * x / MapSize));
-        const double sheet = Smoothstep(0.35, 0.9, band) * (0.35 + 0.65 * folds);
-        const double patina = Cloud(x, y, 4, 152, 0.55, 0.85) * (1.0 - band);
-        const Colour copper = Colour{1.00, 0.33, 0.05} * sheet;
-        const Colour crest = Colour{0.60, 0.34, 0.04} * Pow(band, 8.0) * folds;
-        const Colour bronze = Colour{0.32, 0.16, 0.02} * patina;
-        return copper + crest + bronze + Glows(sparks, x, y);
+        const double along = (x + 2.0 * y) / MapSize;  // one turn of the belts' length: x + 2y
+        const double across = (2.0 * x - y) / MapSize; // whole periods across the belts
+        const double waver = 0.035 * Sin(TwoPi * (3.0 * along + 0.3)) +
+                             0.02 * Sin(TwoPi * (7.0 * along + 5.0 * across));
+        const double w = across + waver;
+        const double belts = 0.5 + 0.3 * Sin(TwoPi * 3.0 * w) + 0.2 * Sin(TwoPi * 7.0 * w + 1.3);
+        const double eddies = Cloud(x, y, 8, 151, 0.3, 0.8);
+        const double copperBelt = Smoothstep(0.52, 0.8, belts);
+        const double darkBelt = Smoothstep(0.46, 0.3, belts);
+        const double zone = Saturate(1.0 - copperBelt - darkBelt);
+        Colour light = Colour{1.00, 0.36, 0.05} * copperBelt * (0.6 + 0.4 * eddies) +
+                       Colour{0.45, 0.16, 0.03} * zone * (0.4 + 0.6 * eddies) +
+                       Colour{0.05, 0.01, 0.0} * darkBelt;
+        // The storm: an oval along the belts, a hot eye in a dark collar, its own bands
+        // curling round it.
+        const double dx = WrapDelta(150.0, x, MapSize), dy = WrapDelta(90.0, y, MapSize);
+        const double a = (dx + 2.0 * dy) / 2.236 / 26.0, b = (2.0 * dx - dy) / 2.236 / 13.0;
+        const double oval = Length(a, b);
+        if (oval < 1.6) {
+            const double curl = 0.5 + 0.5 * Sin(TwoPi * (2.5 * oval + 0.6 * Atan2(b, a) / Pi));
+            const double inside = Smoothstep(1.0, 0.7, oval);
+            const double collar = Smoothstep(1.6, 1.1, oval) * (1.0 - inside);
+            light = light * (1.0 - collar) + Colour{0.10, 0.02, 0.0} * collar;
+            light =
+                light * (1.0 - inside) + (Colour{0.95, 0.40, 0.08} * (0.5 + 0.5 * curl) +
+                                          Colour{0.60, 0.45, 0.20} * Smoothstep(0.35, 0.0, oval)) *
+                                             inside;
+        }
+        return light;
     });
     return Finish(image, Presentation::Light3,
-                  {.strength = 0.5, .highlight = {.from = 0.4, .white = 1.0}});
+                  {.strength = 0.6, .highlight = {.from = 0.4, .white = 1.0}});
 }
 
 Mastered DrawEmberMap() {
-    // Glowing coals: wide red halos with amber cores over a bed that is black between them,
-    // and sparks.
-    std::vector<Glow> embers = Stars(12, 22.0, {0.95, 0.24, 0.03}, 17);
-    for (const Glow& halo : std::vector<Glow>(embers))
-        embers.push_back({halo.x, halo.y, halo.radius * 0.3, Colour{1.0, 0.70, 0.25}});
-    std::vector<Glow> sparks = Stars(20, 2.6, {1.0, 0.8, 0.35}, 171);
-    for (const Glow& g : Cluster(128, 128, 40, 14, {1.0, 0.6, 0.2}, 173)) sparks.push_back(g);
+    // A lava world: black crust broken into plates, glowing cracks between them that burn white
+    // in their hottest runs, a few lakes of open fire, and the heat of the cracks reddening the
+    // plates' edges. Cracks are three texels wide: the globe shows a texel as one pixel or less,
+    // and a thinner line would break into dots as the world turns.
+    const std::vector<Glow> lakes = {
+        {60, 70, 11, {1.0, 0.42, 0.06}},   {60, 70, 4, {1.0, 0.85, 0.5}},
+        {190, 150, 14, {1.0, 0.38, 0.05}}, {190, 150, 5, {1.0, 0.8, 0.45}},
+        {120, 220, 8, {0.95, 0.32, 0.04}},
+    };
     ColourImage image(MapSize, MapSize);
     image.Fill([&](int x, int y) {
-        const double bed = Cloud(x, y, 4, 172, 0.55, 0.85);
-        const double flicker = Cloud(x, y, 8, 174, 0.5, 0.85);
-        const Colour smoulder = Colour{0.50, 0.06, 0.0} * bed;
-        const Colour flames = Colour{0.60, 0.24, 0.0} * flicker * bed;
-        return smoulder + flames + Glows(embers, x, y) + Glows(sparks, x, y);
+        const double plates = Cells(x, y, 9, 171).Border();
+        const double fine = Cells(x, y, 20, 173).Border();
+        const double heat = Cloud(x, y, 4, 172, 0.3, 0.7);
+        const double crack = Exp(-plates * plates / 2.2) * (0.35 + 0.65 * heat * heat);
+        const double vein = Exp(-fine * fine / 1.2) * heat * 0.4;
+        const double glow = Exp(-plates / 4.0) * heat;
+        const Colour hot = Colour{0.70, 0.26, 0.02} * std::max(crack, vein);
+        const Colour edge = Colour{0.30, 0.02, 0.0} * glow;
+        return hot + edge + Glows(lakes, x, y);
     });
-    // Embers light the medallion alone (under the nebula's warp): a lower peak keeps the bed of
-    // coals dark, and their hearts burn white.
+    // Over the nebula's warp a lower peak keeps the crust dark, and the cracks burn white.
     return Finish(image, Presentation::Light3,
-                  {.strength = 0.9, .peak = 0.15, .highlight = {.from = 0.4, .white = 1.0}});
+                  {.strength = 0.9, .peak = 0.15, .highlight = {.from = 0.55, .white = 1.0}});
 }
 
 Mastered DrawStarlightMap() {
@@ -352,7 +431,7 @@ Mastered DrawStarlightMap() {
         return sky + milky + Glows(stars, x, y);
     });
     // Starlight is mist over black already, and its stars are fine points: no toe.
-    return Finish(image, Presentation::Light3, {.strength = 0.9, .toe = false});
+    return Finish(image, Presentation::Light3, {.strength = 0.75, .toe = false});
 }
 
 } // namespace pictures

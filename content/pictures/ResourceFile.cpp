@@ -1,7 +1,7 @@
 #include "content/pictures/ResourceFile.h"
 
 #include "content/pictures/Cards.h"
-#include "content/pictures/DimMedallion.h"
+#include "content/pictures/DimChart.h"
 #include "content/pictures/Gears.h"
 #include "content/pictures/LightCoords.h"
 #include "content/pictures/LightMaps.h"
@@ -53,7 +53,7 @@ std::vector<uint8_t> BuildResourceFile(std::vector<PictureReport>* reports) {
         picture(16, "star chart", DrawStarChart()),
         picture(17, "ember map", DrawEmberMap()),
         picture(18, "starlight map", DrawStarlightMap()),
-        picture(19, "dim medallion", DrawDimMedallion(surface)),
+        picture(19, "dim chart", DrawDimChart(surface)),
     };
     std::vector<uint8_t> file;
     for (uint32_t i = 0; i < orv::ResourceCount; ++i) {

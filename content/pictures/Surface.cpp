@@ -30,31 +30,8 @@ Relief Higher(const Relief& a, const Relief& b) {
 
 constexpr Colour DarkBrass = {0.52, 0.36, 0.14};
 constexpr Colour Brass = {0.78, 0.60, 0.27};
-constexpr Colour SunGold = {1.00, 0.68, 0.22};
 constexpr Colour ChartNavy = {0.05, 0.10, 0.48};
 constexpr Colour ChartGold = {1.00, 0.74, 0.26};
-
-struct Planet {
-    double orbit;  // distance from the centre
-    double angle;  // radians, clockwise from the right
-    double radius; // of its dome
-    bool ringed;   // carries a flat ring
-};
-
-constexpr std::array<double, 3> Orbits = {46.0, 64.0, 82.0};
-
-constexpr std::array<Planet, 4> Planets = {{
-    {46.0, -0.75, 6.5, false},
-    {64.0, 2.55, 9.5, true},
-    {82.0, 0.55, 8.0, false},
-    {82.0, 4.25, 5.5, false},
-}};
-
-// A sphere cap standing on `base`: true sphere normals give the richest reflections.
-double Dome(double distance, double radius, double base) {
-    if (distance >= radius) return Lowest;
-    return base + Sqrt(radius * radius - distance * distance);
-}
 
 // Teeth round a wheel: 1 on a tooth, 0 in a gap, with sloped flanks.
 double Tooth(double theta, int teeth, double phase) {
@@ -62,17 +39,18 @@ double Tooth(double theta, int teeth, double phase) {
     return Smoothstep(0.12, 0.28, t) * (1.0 - Smoothstep(0.62, 0.78, t));
 }
 
-// Engine-turned sunburst around the medallion: broad radial ridges under a slow swell, so that
+// Engine-turned sunburst around the plate: broad radial ridges under a slow swell, so that
 // light runs round the field in streaks. A ridge tilts the normal, and the normal picks the
 // light map's texel: steep or narrow ridges throw neighbouring pixels to distant texels, which
-// the screen shows as dots and checkers. 40 shallow ridges to the turn, whose slope shrinks
-// towards the middle where they crowd, keep neighbouring pixels a few texels apart. Its
-// engraving stays in the middle of the bump light's range, where it never lights: the field is
-// left to the other lights, and the lit lines belong to the chart.
+// the screen shows as dots and checkers, and the worlds' fine cells and granules as moiré. 24
+// shallow ridges to the turn, whose slope shrinks towards the middle where they crowd, keep
+// neighbouring pixels a few texels apart. Its engraving stays in the middle of the bump
+// light's range, where it never lights: the field is left to the other lights, and the lit
+// lines belong to the chart.
 Relief Field(double r, double theta) {
-    const double ridge = Sin(theta * 40.0);
+    const double ridge = Sin(theta * 24.0);
     const double swell = Sin(r * 0.07);
-    const double depth = 0.6 * Smoothstep(100.0, 170.0, r);
+    const double depth = 0.8 * Smoothstep(100.0, 170.0, r);
     return {depth * ridge + 3.0 * swell, 0.5 + 0.1 * ridge, DarkBrass * (0.55 + 0.1 * ridge)};
 }
 
@@ -110,48 +88,21 @@ Relief FrameAt(double r, double theta) {
     return Higher(relief, Plate(r));
 }
 
-// The sun in the middle, a dome with a crown of rays.
-Relief Sun(double r, double theta) {
-    Relief sun{Dome(r, 24.0, PlateHeight(r)), 0.5, SunGold};
-    if (sun.height > Lowest) return sun;
-    const double ray = 1.0 - 2.0 * CycleDistance(theta / TwoPi * 16.0);
-    const double reach = 24.0 + 14.0 * ray * ray;
-    if (r > reach) return {};
-    return {PlateHeight(r) + 1.0 + 5.0 * (reach - r) / 14.0, 0.5, SunGold};
-}
+// The plate as a globe facing the viewer: a map read through these offsets wraps round the
+// sphere, spread evenly along its surface from the middle of the face, so that its texels crowd
+// towards the limb and a shift of the map turns the world rather than sliding a glow over it.
+// The sphere is a little larger than the plate, so that the crowding at the rim stays within
+// two texels a pixel and the map's detail does not break into grain there.
+constexpr double GlobeRadius = 106.0;
+constexpr double GlobeReach = 56.0; // texels per radian of arc
 
-Relief PlanetAt(const Planet& p, double dx, double dy) {
-    const double px = dx - p.orbit * Cos(p.angle);
-    const double py = dy - p.orbit * Sin(p.angle);
-    const double base = PlateHeight(p.orbit) + 1.0;
-    Relief planet{Dome(Length(px, py), p.radius, base), 0.5, Brass};
-    if (p.ringed) {
-        // A thin tilted ring: an ellipse band around the dome, lying lower than its top.
-        const double ex = (px * 0.94 + py * 0.34) / (p.radius * 1.9);
-        const double ey = (-px * 0.34 + py * 0.94) / (p.radius * 0.7);
-        const double e = Length(ex, ey);
-        if (e > 0.78 && e < 1.0) {
-            const double across = (e - 0.78) / 0.22;
-            planet = Higher(planet, {base + p.radius * 0.5 + 1.5 * Sin(across * Pi), 0.5, Brass});
-        }
-    }
-    return planet;
-}
-
-Relief MedallionAt(double dx, double dy) {
+Globe GlobeAt(double dx, double dy) {
     const double r = Length(dx, dy);
-    const double theta = Atan2(dy, dx);
-    Relief relief = FrameAt(r, theta);
-    if (r < PlateRadius) {
-        // Orbits cut into the plate as broad round grooves.
-        for (double orbit : Orbits) {
-            const double d = (r - orbit) / 3.0;
-            relief.height -= 1.6 * Exp(-d * d);
-        }
-    }
-    relief = Higher(relief, Sun(r, theta));
-    for (const Planet& planet : Planets) relief = Higher(relief, PlanetAt(planet, dx, dy));
-    return relief;
+    if (r > PlateRadius) return {};
+    if (r < 1e-9) return {0.0, 0.0, true};
+    const double s = r / GlobeRadius;
+    const double arc = GlobeReach * Atan2(s, Sqrt(1.0 - s * s));
+    return {arc * dx / r, arc * dy / r, true};
 }
 
 // A spur wheel standing on the plate: a domed face, bevelled teeth, a hub boss and five
@@ -249,7 +200,7 @@ double ChartLines(double dx, double dy) {
     return line;
 }
 
-constexpr double HighestPoint = 50.0; // the top of the sun
+constexpr double HighestPoint = 26.0; // the crown of the plate
 
 template <typename HeightAt>
 Normal NormalAt(const HeightAt& heightAt, double dx, double dy) {
@@ -286,11 +237,10 @@ Image<SurfaceSample> BuildSurface() {
     auto frameHeight = [](double dx, double dy) {
         return FrameAt(Length(dx, dy), Atan2(dy, dx)).height;
     };
-    auto medallionHeight = [](double dx, double dy) { return MedallionAt(dx, dy).height; };
     auto gearHeight = [](double dx, double dy) { return GearsAt(dx, dy).height; };
     Image<SurfaceSample> surface(FrameWidth, FrameHeight);
     surface.Fill([&](int px, int py) {
-        NormalSum frame, medallion, gears;
+        NormalSum frame, gears;
         Colour albedo;
         double engraving = 0.0, height = 0.0;
         for (int sy = 0; sy < SamplesY; ++sy) {
@@ -298,20 +248,21 @@ Image<SurfaceSample> BuildSurface() {
                 const double dx = px + (sx + 0.5) / SamplesX - CentreX;
                 const double dy = (py + (sy + 0.5) / SamplesY) * RowHeight - CentreY;
                 frame.Add(NormalAt(frameHeight, dx, dy));
-                medallion.Add(NormalAt(medallionHeight, dx, dy));
                 gears.Add(NormalAt(gearHeight, dx, dy));
                 const Relief here = FrameAt(Length(dx, dy), Atan2(dy, dx));
                 const bool onPlate = Length(dx, dy) <= PlateRadius;
                 const double chart = ChartLines(dx, dy);
                 engraving += onPlate ? 0.58 + 0.42 * Smoothstep(0.3, 0.8, chart) : here.engraving;
                 albedo = albedo + (onPlate ? MixColour(ChartNavy, ChartGold, chart) : here.albedo);
-                height += medallionHeight(dx, dy);
+                height += frameHeight(dx, dy);
             }
         }
         constexpr double Count = SamplesX * SamplesY;
         SurfaceSample sample;
         sample.frame = frame.Unit();
-        sample.medallion = medallion.Unit();
+        // The globe is read at the pixel's centre: coordinates averaged across the limb would
+        // point at texels that lie on neither side of it.
+        sample.globe = GlobeAt(px + 0.5 - CentreX, (py + 0.5) * RowHeight - CentreY);
         sample.gears = gears.Unit();
         sample.albedo = albedo * (1.0 / Count);
         sample.engraving = engraving / Count;

@@ -1,9 +1,10 @@
 // The lit surface of the show: one brass frame (an engine-turned field, a toothed ring and a
 // rounded rim round a bulging plate) that carries three pieces of work. The lights read the
 // surface through coordinate planes, and each plane they read for the second coordinate is a
-// different piece: the sun-boss medallion, a planetary gear train, and a star chart engraved
-// into the plate, which the bump light draws. The first coordinate, which every light reads,
-// comes from the frame alone, so that no piece shows through another.
+// different piece: a globe, on which every light map is a world of its own, a planetary gear
+// train, and a star chart engraved into the plate, which the bump light draws. The first
+// coordinate, which every light reads, comes from the frame round the plate and from the
+// globe's across on it, so that the frame's outline is the same under every light.
 #pragma once
 
 #include "content/pictures/Image.h"
@@ -23,13 +24,20 @@ struct Normal {
     double nz = 1.0;
 };
 
+// Map offsets (texels from the map's middle) that wrap a map round the plate as a globe.
+struct Globe {
+    double u = 0.0;  // across
+    double v = 0.0;  // down
+    bool on = false; // inside the plate
+};
+
 struct SurfaceSample {
-    Normal frame;     // the brass frame with a plain plate
-    Normal medallion; // the frame with the sun boss, its rays, the planets and their orbits
-    Normal gears;     // the frame with a planetary gear train on the plate
+    Normal frame; // the brass frame with a plain plate
+    Normal gears; // the frame with a planetary gear train on the plate
+    Globe globe;  // the plate seen as a world that the lights paint
     // Star-chart engraving depth 0..1: 0.5 where the surface is plain, 1 on a line's crest.
     double engraving = 0.5;
-    // Coarse height 0..1 of the medallion.
+    // Coarse height 0..1 of the frame.
     double height = 0.0;
     // The star chart's own colours: navy plate, gold lines and stars, brass frame.
     Colour albedo;

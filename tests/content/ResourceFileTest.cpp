@@ -237,7 +237,7 @@ TEST_F(ResourceFileTest, BumpLightShowsTheEngravingAtEveryBias) {
     const uint8_t* p2 = p1 + 42560;
     // The scenes sweep the bias over 4..67. Without light from the map, a pixel adds
     // relief - bias when that is 0..127 as a byte; from 3 on it settles visibly on the frame.
-    // Too few lit pixels at some bias and the medallion vanishes; too many and it turns white.
+    // Too few lit pixels at some bias and the chart vanishes; too many and it turns white.
     for (int bias = 4; bias <= 67; ++bias) {
         int lit = 0;
         for (uint32_t i = 0; i < 42560; ++i) {

@@ -136,7 +136,7 @@ void AddResources(Sheet& sheet) {
                   std::to_string(index) + ": light map, settled light (shift " +
                       std::to_string(shift) + ")");
     }
-    // Pictures as the frame shows them; the dim medallion at the quarter of its level that the
+    // Pictures as the frame shows them; the dim chart at the quarter of its level that the
     // bump scenes add.
     for (int index : {11, 12, 19}) {
         Load(orv::RgbFrame, index, index == 19 ? 2 : 0, 42560);

@@ -1,4 +1,4 @@
-#include "content/pictures/DimMedallion.h"
+#include "content/pictures/DimChart.h"
 
 #include "content/maths/Maths.h"
 #include "content/pictures/Display.h"
@@ -8,7 +8,7 @@ namespace pictures {
 
 using namespace orv::maths;
 
-Mastered DrawDimMedallion(const Image<SurfaceSample>& surface) {
+Mastered DrawDimChart(const Image<SurfaceSample>& surface) {
     // Light from the upper left, a little in front.
     constexpr double Lx = -0.45, Ly = -0.50, Lz = 0.74;
     ColourImage image(FrameWidth, FrameHeight);
