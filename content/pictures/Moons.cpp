@@ -177,13 +177,13 @@ std::vector<uint8_t> DrawPhase(double phase, double brightness) {
 } // namespace
 
 std::vector<uint8_t> DrawCrescentMoon() {
-    return DrawPhase(2.1, 0.66);
+    return DrawPhase(2.1, 0.72);
 }
 std::vector<uint8_t> DrawHalfMoon() {
-    return DrawPhase(Pi / 2.0, 0.66);
+    return DrawPhase(Pi / 2.0, 0.70);
 }
 std::vector<uint8_t> DrawGibbousMoon() {
-    return DrawPhase(0.9, 0.68);
+    return DrawPhase(0.9, 0.70);
 }
 // The full moon is the brightest, since the fade-out that ends its segment dims the darkest
 // light first.
