@@ -44,8 +44,8 @@ constexpr std::array<Gear, 7> Gears = {{
 // warp whole wheels stay on the darkening screen to its last seconds, the shadowed rims going
 // first and the hubs last. Every part changes over several texels, since the last warp zooms a
 // texel up to a dozen pixels wide.
-constexpr double BodyLevel = 1.2;
-constexpr double ToothLevel = 5.0;
+constexpr double BodyLevel = 0.8;
+constexpr double ToothLevel = 3.5;
 constexpr double BevelLevel = 44.0;
 constexpr double HubLevel = 52.0;
 constexpr double SpokeLevel = 30.0;
