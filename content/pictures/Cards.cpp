@@ -63,10 +63,14 @@ std::vector<uint8_t> SampleCard(const Card& card) {
     return tile;
 }
 
-// The frame shared by all cards: a broad white band with a dark line inside it, so that the
-// card keeps a solid edge when it turns edge-on; inside lies the card's own ground.
+// The frame shared by all cards: a dark keyline round the outside, which parts the card from
+// a bright or busy picture behind it, then a broad white band with a dark line inside it, so
+// that the card keeps a solid edge when it turns edge-on; inside lies the card's own ground.
+// A texel is 0.75 units wide and 2.4 tall, so the keyline is cut a little deeper along the
+// short sides to stay one texel thick there.
 double Framed(Point p, double ground, double symbol) {
     if (RoundBoxDistance(p, Centre, 58.0, 118.0, 12.0) >= 0.0) return 0.0;
+    if (RoundBoxDistance(p, Centre, 56.0, 115.0, 11.0) >= 0.0) return Dusk;
     if (RoundBoxDistance(p, Centre, 49.0, 107.0, 8.0) >= 0.0) return White;
     if (RoundBoxDistance(p, Centre, 46.0, 103.0, 6.0) >= 0.0) return Black;
     return symbol > 0.0 ? symbol : ground;

@@ -35,17 +35,18 @@ constexpr std::array<Gear, 7> Gears = {{
 
 // The map is added as it is into the overlay over the star chart, where a value v settles at
 // about six times v under the trails (11 and more burn to the sepia ramp's white), and at a
-// quarter of its value onto the frame in the last warp, where v settles at about 1.5 v. The
-// bodies are therefore low and two-toned, brown in the lamp's half and near black in the other
-// (unseen on the frame), the teeth a tan a little above them, and each gear carries a bright
-// bevel round its rim, lighter spokes and a bright hub: cream rings and hubs on brown gears
-// with tan teeth in the one, grey outlines and white hubs in the other. The rims stand nearly as
-// high as the spokes, so that under the rising threshold of the thinning warp whole bright wheels
-// stay on the darkening screen to its last seconds, the rims going first and the hubs last. Every
-// part changes over several texels, since the last warp zooms a texel up to a dozen pixels wide.
-constexpr double BodyLevel = 1.6;
-constexpr double ToothLevel = 5.5;
-constexpr double BevelLevel = 40.0;
+// quarter of its value onto the frame in the last warp, where v settles at about 1.5 v. Each
+// gear is a lathe-turned brass wheel lit from the upper left: its face shades smoothly from a
+// mid tone in the lamp's half to near black in the other, its outer bevel burns white on the
+// lit side and falls to a dull edge on the far one, the rim's inner edge, which faces the
+// other way, catches the light on the far side, and a specular spot sits on the rim towards
+// the lamp. Spokes and hub stand brightest, so that under the rising threshold of the thinning
+// warp whole wheels stay on the darkening screen to its last seconds, the shadowed rims going
+// first and the hubs last. Every part changes over several texels, since the last warp zooms a
+// texel up to a dozen pixels wide.
+constexpr double BodyLevel = 0.8;
+constexpr double ToothLevel = 3.5;
+constexpr double BevelLevel = 44.0;
 constexpr double HubLevel = 52.0;
 constexpr double SpokeLevel = 30.0;
 
@@ -63,28 +64,34 @@ double GearValue(const Gear& gear, double x, double y) {
     const double toothPhase = CycleDistance(theta / TwoPi * gear.teeth);
     const double toothTop = gear.radius + 8.0 * Smoothstep(0.3, 0.2, toothPhase);
     if (r > toothTop) return 0.0;
-    // Lamp from the upper left: the body is shaded across its face, lit teeth get a bright
-    // crest along their tips, and the bevel is brighter on the lit side.
+    // 1 facing the lamp at the upper left, 0 facing away from it.
     const double lamp = Saturate(0.5 - 0.5 * (dx + dy) / (1.414 * (r + 1.0)));
-    const double body = BodyLevel * (0.5 + 2.5 * Smoothstep(0.35, 0.65, lamp));
+    // Angle round the rim from the lamp's direction, where the specular spot sits.
+    const double toLamp = CycleDistance((Atan2(dy, dx) + 2.36) / TwoPi) * TwoPi;
+    const double body = BodyLevel * (0.6 + 4.2 * lamp * lamp);
     const double tooth =
-        ToothLevel * (0.6 + 0.8 * lamp) * Smoothstep(gear.radius - 1.0, gear.radius + 1.5, r);
-    const double crest = Ridge(r - (toothTop - 1.5), 10.0 * lamp, 1.5) *
+        ToothLevel * (0.5 + lamp) * Smoothstep(gear.radius - 1.0, gear.radius + 1.5, r);
+    const double crest = Ridge(r - (toothTop - 1.5), 12.0 * lamp * lamp, 1.5) *
                          Smoothstep(gear.radius + 2.0, gear.radius + 6.0, r);
     const double bevel =
-        Ridge(r - (gear.radius - 3.0), (BevelLevel - BodyLevel) * (0.6 + 0.6 * lamp), 2.5);
-    if (r > gear.radius * 0.74) return body + tooth + bevel + crest;
+        Ridge(r - (gear.radius - 3.0), 4.0 + (BevelLevel - 4.0) * Pow(lamp, 1.5), 2.5);
+    const double spot = Ridge(r - (gear.radius - 3.0), HubLevel, 2.5) * Exp(-toLamp * toLamp / 0.1);
+    if (r > gear.radius * 0.74) {
+        const double rim = bevel > spot ? bevel : spot;
+        return body + tooth + rim + crest;
+    }
     const double hubOuter = gear.radius * 0.36;
     if (r < gear.radius * 0.09) return 0.0; // the axle hole
     if (r < hubOuter) return body + (HubLevel - body) * Smoothstep(hubOuter, hubOuter - 4.0, r);
-    const double innerRim = Ridge(r - gear.radius * 0.74, 3.0, 2.0);
+    const double shade = 1.0 - lamp;
+    const double innerRim = Ridge(r - gear.radius * 0.74, 3.0 + 22.0 * shade * shade, 2.0);
     if (gear.spokes == 0) return body + innerRim;
     const double spokeWidth = 5.0 / r; // radians for a spoke about 10 texels wide
     const double spoke = CycleDistance(theta / TwoPi * gear.spokes) * TwoPi / gear.spokes;
     if (spoke > spokeWidth) return innerRim > 1.0 ? innerRim : 0.0;
     // Brighter towards the hub, so that the rising threshold draws the spokes in to it.
     const double inward = Saturate((gear.radius * 0.74 - r) / (gear.radius * 0.74 - hubOuter));
-    return SpokeLevel + (HubLevel - 6.0 - SpokeLevel) * inward + innerRim;
+    return SpokeLevel * (0.75 + 0.25 * lamp) + (HubLevel - 6.0 - SpokeLevel) * inward + innerRim;
 }
 
 // A separable Gaussian blur of a wrapping map, radius three sigma.

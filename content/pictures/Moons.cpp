@@ -5,9 +5,7 @@
 #include "content/pictures/Noise.h"
 #include "content/pictures/Shapes.h"
 
-#include <algorithm>
-#include <cmath>
-#include <iterator>
+#include <vector>
 
 namespace pictures {
 
@@ -21,99 +19,176 @@ constexpr double RadiusX = 50.0;
 // The warp shows a texel 0.84 times as tall as it is wide, so the disc is drawn taller to look
 // round.
 constexpr double RadiusY = RadiusX * 320.0 / 270.0;
+// Samples per texel along each axis: crater rims and the terminator are finer than a texel.
+constexpr int Fine = 4;
+constexpr int FineSize = MapSize * Fine;
 
-struct Sea {
-    Point centre;
-    double rx, ry;
+// A point of the near hemisphere, in units of the moon's radius, z towards the viewer.
+struct Normal {
+    double x = 0.0, y = 0.0, z = 0.0;
 };
 
-// The seas as a viewer knows them from the near side: a chain of broad dark plains across the
-// upper left and the middle, the southern highlands bright.
+double Dot(const Normal& a, const Normal& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+Normal OnSphere(double x, double y) {
+    return {x, y, Sqrt(Saturate(1.0 - x * x - y * y))};
+}
+
+struct Sea {
+    double x, y, rx, ry;
+};
+
+// The seas as a viewer knows them from the near side: a chain of dark plains across the upper
+// left and the middle, the southern highlands bright. They are darker than the highlands but
+// far from black, as on the real moon, so that the face reads as one lit body.
 constexpr Sea Seas[] = {
-    {{-0.40, -0.28}, 0.42, 0.34}, // the rainy sea
-    {{-0.62, 0.12}, 0.28, 0.48},  // the ocean of storms
-    {{0.12, -0.36}, 0.26, 0.22},  // serenity
-    {{0.36, -0.02}, 0.30, 0.24},  // tranquillity, running down to fertility
+    {-0.40, -0.30, 0.36, 0.30}, // the rainy sea
+    {-0.64, 0.10, 0.24, 0.44},  // the ocean of storms
+    {0.12, -0.38, 0.22, 0.19},  // serenity
+    {0.38, -0.04, 0.26, 0.21},  // tranquillity
+    {0.58, 0.26, 0.14, 0.16},   // fertility
+    {-0.30, 0.42, 0.16, 0.12},  // clouds
 };
 
 struct Crater {
-    Point centre;
-    double radius;
-    double rays; // reach of its bright rays, 0 for none
+    Normal centre;
+    double radius; // chord length on the unit sphere
+    double rays;   // reach of its bright rays, 0 for none
 };
 
-constexpr Crater Craters[] = {
-    {{-0.12, 0.72}, 0.07, 0.55}, // the young rayed crater of the south
-    {{-0.40, -0.05}, 0.06, 0.30}, {{-0.70, -0.30}, 0.05, 0.0}, {{0.22, 0.55}, 0.09, 0.0},
-    {{0.55, 0.62}, 0.06, 0.0},    {{0.05, 0.05}, 0.05, 0.0},   {{-0.05, 0.40}, 0.08, 0.0},
-    {{0.70, 0.10}, 0.05, 0.0},
-};
-
-// Brightness of the moon's face 0..1: smooth dark seas with soft shores, bright highlands,
-// craters with lit rims and shadowed floors, rays round the young ones, and the limb darkening
-// towards the edge. Every feature is broad and soft: the warp shows the face in a few steps of
-// light, and fine mottling breaks into patches of those steps.
-double Face(double mx, double my) {
-    double sea = 0.0;
-    // The shores wander a little, so that the seas are not plain ellipses.
-    const double shore = 0.12 * (TileFractal(mx * 2.0 + 8.0, my * 2.0 + 8.0, 64, 2, 9) - 0.5);
-    for (const Sea& s : Seas) {
-        const double d = Length((mx - s.centre.x) / s.rx, (my - s.centre.y) / s.ry) - 1.0;
-        sea = std::max(sea, Smoothstep(0.25, -0.25, d + shore * 4.0));
+// The named craters and a scatter of smaller ones, most in the highlands. Every crater is at
+// least two texels across, so that the warp shows it as a shape and not as a flickering dot.
+std::vector<Crater> Craters() {
+    std::vector<Crater> craters = {
+        {OnSphere(-0.10, 0.70), 0.085, 0.60}, // the young rayed crater of the south
+        {OnSphere(-0.36, -0.04), 0.075, 0.35}, {OnSphere(-0.74, -0.32), 0.06, 0.0},
+        {OnSphere(0.24, 0.56), 0.10, 0.0},     {OnSphere(0.56, 0.60), 0.07, 0.0},
+        {OnSphere(0.05, 0.30), 0.09, 0.0},     {OnSphere(0.72, 0.08), 0.06, 0.0},
+        {OnSphere(-0.52, 0.60), 0.08, 0.0},    {OnSphere(0.36, 0.80), 0.07, 0.0},
+    };
+    Random random(61);
+    for (int i = 0; i < 60; ++i) {
+        const double x = random.Range(-0.95, 0.95), y = random.Range(-0.95, 0.95);
+        const double size = random.Unit();
+        if (x * x + y * y > 0.88) continue;
+        craters.push_back({OnSphere(x, y), 0.035 + 0.05 * size * size * size, 0.0});
     }
-    double face = 0.95 - 0.45 * sea;
-    for (const Crater& c : Craters) {
-        const double d = Length(mx - c.centre.x, my - c.centre.y);
-        if (c.rays > 0.0 && d < c.rays) {
-            const double theta = Atan2(my - c.centre.y, mx - c.centre.x);
-            const double ray = Pow(1.0 - 2.0 * CycleDistance(theta / TwoPi * 9.0 + 0.3), 4.0);
-            face += 0.22 * ray * Pow(1.0 - d / c.rays, 2.0);
-        }
-        const double edge = d - c.radius;
-        face -= 0.10 * Cover(edge, 0.03);
-        face += 0.25 * Cover(std::abs(edge) - 0.012, 0.025);
-    }
-    face += 0.06 * (TileFractal(mx * 4.0 + 16.0, my * 4.0 + 16.0, 64, 2, 19) - 0.5);
-    const double mu = Sqrt(Saturate(1.0 - mx * mx - my * my));
-    return Saturate(face) * (0.7 + 0.3 * mu);
+    return craters;
 }
 
-// The lit part lies right of the terminator, an ellipse across the disc at `terminator`
-// (1: nothing lit, 0: half, -1: all).
-std::vector<uint8_t> DrawPhase(double terminator) {
-    std::vector<uint8_t> map(MapSize * MapSize);
-    for (int y = 0; y < MapSize; ++y) {
-        for (int x = 0; x < MapSize; ++x) {
-            const double mx = (x - Centre) / RadiusX;
-            const double my = (y - Centre) / RadiusY;
-            const double edge = Cover(Length(mx, my) - 1.0, 0.03);
-            const double across = Sqrt(1.0 - Saturate(my * my));
-            const double lit = Smoothstep(-0.025, 0.025, mx - terminator * across) * edge;
-            // The warp adds a quarter of the shine every frame onto a decaying picture, where
-            // it settles at about six times that, on top of the coloured warp. The highlands
-            // reach the whitened levels in all three channels at once, which shows white, so
-            // that the lit face hides the clouds behind it; the seas stay below them, grey.
-            // Earthshine keeps the dark side faintly visible.
-            const double shine = lit * (0.10 + 0.52 * Face(mx, my)) + 0.05 * edge * (1.0 - lit);
-            map[static_cast<size_t>(y * MapSize + x)] = GreyByte(1.0 - shine);
+// Height and albedo of the surface at a point of the near hemisphere.
+struct Ground {
+    double height = 0.0;
+    double albedo = 0.0;
+};
+
+Ground Surface(const Normal& n, const std::vector<Crater>& craters) {
+    double sea = 0.0;
+    // The shores wander a little, so that the seas are not plain ellipses.
+    const double shore = 0.5 * (TileFractal(n.x * 3.0 + 8.0, n.y * 3.0 + 8.0, 64, 3, 9) - 0.5);
+    for (const Sea& s : Seas) {
+        const double d = Length((n.x - s.x) / s.rx, (n.y - s.y) / s.ry) - 1.0;
+        const double here = Smoothstep(0.2, -0.2, d + shore);
+        sea = here > sea ? here : sea;
+    }
+    Ground g;
+    g.albedo = 1.0 - 0.34 * sea +
+               0.10 * (TileFractal(n.x * 5.0 + 16.0, n.y * 5.0 + 16.0, 64, 3, 19) - 0.5);
+    for (const Crater& c : craters) {
+        const double dx = n.x - c.centre.x, dy = n.y - c.centre.y, dz = n.z - c.centre.z;
+        const double d = Sqrt(dx * dx + dy * dy + dz * dz) / c.radius;
+        // A bowl with a raised rim that falls away outside it.
+        if (d < 1.0) g.height -= 0.45 * c.radius * (1.0 - d * d);
+        const double rim = (d - 1.0) / 0.28;
+        g.height += 0.16 * c.radius * Exp(-rim * rim);
+        g.albedo += 0.10 * Exp(-rim * rim) - (d < 1.0 ? 0.05 : 0.0);
+        if (c.rays > 0.0 && d * c.radius < c.rays) {
+            const double theta = Atan2(dy, dx);
+            const double ray = Pow(1.0 - 2.0 * CycleDistance(theta / TwoPi * 11.0 + 0.3), 5.0);
+            g.albedo += 0.28 * ray * Pow(1.0 - d * c.radius / c.rays, 2.0) * (d > 1.0 ? 1.0 : 0.0);
         }
     }
+    g.albedo = Clamp(g.albedo, 0.0, 1.15);
+    return g;
+}
+
+// The moon lit from `phase` radians round from the viewer towards the right (0: full, pi/2:
+// the first quarter). `brightness` is the shine of the brightest highland.
+std::vector<uint8_t> DrawPhase(double phase, double brightness) {
+    const std::vector<Crater> craters = Craters();
+    const Normal sun = {Sin(phase), -0.12 * Sin(phase), Cos(phase)};
+    // Height and albedo on the fine grid, then the light on it from the height's slopes.
+    std::vector<Ground> ground(static_cast<size_t>(FineSize * FineSize));
+    auto disc = [](int fx, int fy) {
+        return Normal{((fx + 0.5) / Fine - 0.5 - Centre) / RadiusX,
+                      ((fy + 0.5) / Fine - 0.5 - Centre) / RadiusY, 0.0};
+    };
+    for (int fy = 0; fy < FineSize; ++fy)
+        for (int fx = 0; fx < FineSize; ++fx) {
+            const Normal p = disc(fx, fy);
+            if (p.x * p.x + p.y * p.y < 1.0)
+                ground[static_cast<size_t>(fy * FineSize + fx)] =
+                    Surface(OnSphere(p.x, p.y), craters);
+        }
+    auto height = [&](int fx, int fy) {
+        fx = fx < 0 ? 0 : (fx >= FineSize ? FineSize - 1 : fx);
+        fy = fy < 0 ? 0 : (fy >= FineSize ? FineSize - 1 : fy);
+        return ground[static_cast<size_t>(fy * FineSize + fx)].height;
+    };
+    std::vector<double> shine(static_cast<size_t>(MapSize * MapSize), 0.0);
+    for (int fy = 0; fy < FineSize; ++fy)
+        for (int fx = 0; fx < FineSize; ++fx) {
+            const Normal p = disc(fx, fy);
+            const double r = Length(p.x, p.y);
+            if (r >= 1.0) continue;
+            const Normal n = OnSphere(p.x, p.y);
+            // The slopes of the relief tilt the sphere's normal: crater walls facing the sun
+            // light up and the far walls fall into shadow, most of all near the terminator.
+            const double gx = (height(fx + 1, fy) - height(fx - 1, fy)) * RadiusX * Fine / 2.0;
+            const double gy = (height(fx, fy + 1) - height(fx, fy - 1)) * RadiusY * Fine / 2.0;
+            Normal tilted = {n.x - gx * n.z, n.y - gy * n.z, n.z};
+            const double length = Sqrt(Dot(tilted, tilted));
+            tilted = {tilted.x / length, tilted.y / length, tilted.z / length};
+            const double facing = Dot(tilted, sun);
+            const double broad = Dot(n, sun);
+            // The moon's dust scatters light back the way it came (Lommel-Seeliger), so a thin
+            // crescent is as bright as the full face; a soft terminator, the light rising
+            // steeply past it, and the face darkening towards the limb; the night side keeps a
+            // little earthshine.
+            const double scatter = 2.0 * Saturate(facing) / (Saturate(facing) + n.z + 0.05);
+            const double lit = Smoothstep(-0.03, 0.12, broad) * Clamp(scatter, 0.0, 1.05);
+            const double limb = 0.72 + 0.28 * Sqrt(n.z);
+            const double edge = Smoothstep(1.0, 0.965, r);
+            const Ground& g = ground[static_cast<size_t>(fy * FineSize + fx)];
+            const double value = (brightness * g.albedo * lit * limb + 0.045 * (1.0 - lit)) * edge;
+            shine[static_cast<size_t>((fy / Fine) * MapSize + fx / Fine)] += value / (Fine * Fine);
+        }
+    // The warp adds a quarter of the shine every frame onto a decaying picture, where it
+    // settles at about six times that, on top of the coloured warp. The lit highlands reach the
+    // whitened levels in all three channels at once, which shows white, so that the face hides
+    // the clouds behind it; the seas and the shadows stay below them, grey.
+    std::vector<uint8_t> map(shine.size());
+    for (size_t i = 0; i < map.size(); ++i) map[i] = GreyByte(1.0 - shine[i]);
     return map;
 }
 
 } // namespace
 
 std::vector<uint8_t> DrawCrescentMoon() {
-    return DrawPhase(0.6);
+    return DrawPhase(2.1, 0.72);
 }
 std::vector<uint8_t> DrawHalfMoon() {
-    return DrawPhase(0.0);
+    return DrawPhase(Pi / 2.0, 0.70);
 }
 std::vector<uint8_t> DrawGibbousMoon() {
-    return DrawPhase(-0.6);
+    return DrawPhase(0.9, 0.70);
 }
+// The full moon is the brightest, since the fade-out that ends its segment dims the darkest
+// light first.
 std::vector<uint8_t> DrawFullMoon() {
-    return DrawPhase(-1.05);
+    return DrawPhase(0.05, 0.74);
 }
 
 } // namespace pictures

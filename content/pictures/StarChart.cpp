@@ -100,10 +100,13 @@ Colour Teeth(Point p, double r, Colour base) {
     return Over(base, Gold * (0.35 + 0.25 * (TeethRadius - r) / 10.0), Cover(r - edge, 0.8));
 }
 
+// Deep night round the chart, darker than its plate, with a blue haze and no violet: the
+// tunnel's panels laid over it on the other scanlines are pale mauve, and the backdrop holds
+// them apart by staying dark and blue.
 Colour Sky(Point p) {
     Colour c =
-        Night * 0.8 + Colour{0.16, 0.06, 0.26} *
-                          Smoothstep(0.5, 0.9, TileFractal(p.x * 0.015, p.y * 0.015, 16, 5, 162));
+        Night * 0.45 + Colour{0.02, 0.07, 0.30} *
+                           Smoothstep(0.5, 0.9, TileFractal(p.x * 0.015, p.y * 0.015, 16, 5, 162));
     const double sparkle =
         HashUnit(static_cast<uint32_t>(p.x), static_cast<uint32_t>(p.y / PixelHeight), 163);
     if (sparkle > 0.993) c = c + Colour{0.8, 0.8, 0.9} * ((sparkle - 0.993) / 0.007);

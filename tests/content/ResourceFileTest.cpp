@@ -250,11 +250,11 @@ TEST_F(ResourceFileTest, BumpLightShowsTheEngravingAtEveryBias) {
     }
 }
 
-// A card is one bold symbol on a ground of its own inside a white frame, with transparent
-// rounded corners. The symbol's ink lies far from the ground's level (else the swinging overlay
-// ramps blend them into one colour) and spans most of the face's width; the two cards shown
-// together never share a ground.
-TEST_F(ResourceFileTest, CardsShowABoldSymbolOnAGroundOfTheirOwnInsideAWhiteFrame) {
+// A card is one bold symbol on a ground of its own inside a white frame with a dark keyline,
+// with transparent rounded corners. The symbol's ink lies far from the ground's level (else the
+// swinging overlay ramps blend them into one colour) and spans most of the face's width; the two
+// cards shown together never share a ground.
+TEST_F(ResourceFileTest, CardsShowABoldSymbolOnAGroundOfTheirOwnInsideAKeylinedFrame) {
     ASSERT_EQ(File->size(), orv::MinimumResourceFileSize);
     constexpr int Width = 160, Height = 100;
     // The face inside the frame.
@@ -266,8 +266,12 @@ TEST_F(ResourceFileTest, CardsShowABoldSymbolOnAGroundOfTheirOwnInsideAWhiteFram
         const uint8_t* tile = Resource(2u + uint32_t(t));
         for (int corner : {0, Width - 1, (Height - 1) * Width, Height * Width - 1})
             EXPECT_EQ(tile[corner], 0) << "corner " << corner;
+        // A dark keyline all round the outside, the white band just inside it.
         for (int at :
-             {Width + Width / 2, 50 * Width + 3, 50 * Width + Width - 4, (Height - 2) * Width + 80})
+             {Width + Width / 2, 50 * Width + 4, 50 * Width + Width - 5, (Height - 2) * Width + 80})
+            EXPECT_LE(tile[at] >> 3, 6) << "keyline " << at;
+        for (int at : {3 * Width + Width / 2, 50 * Width + 10, 50 * Width + Width - 11,
+                       (Height - 4) * Width + 80})
             EXPECT_EQ(tile[at] >> 3, 31) << "frame " << at;
         int count[32] = {};
         for (int y = Top; y < Bottom; ++y)
