@@ -90,14 +90,17 @@ class MetalVoice {
     OnePole filter_;
 };
 
+// Metal over a band of noise, both held between about 6 and 11 kHz: a hat that ticks and shimmers
+// without the fizz that plain noise spreads up to the top of the spectrum.
 Sound Hat(const std::string& name, double seconds, double tau, uint8_t volume) {
     MetalVoice metal(1.7);
     Noise noise(37);
-    OnePole high;
+    StateVariable band, top, topAgain;
     return OneShot(name, DrumRate, seconds, volume, [=](double t) mutable {
-        float hiss = high.HighPass(noise.Next(), 7000, DrumRate);
-        return static_cast<float>(
-            Tanh(2.6 * (0.7 * metal.Next(t, DrumRate) + hiss) * Exp(-t / tau)));
+        float hiss = band.Step(noise.Next(), 8000, 0.8f, DrumRate).band;
+        double struck = Tanh(2.2 * (0.9 * metal.Next(t, DrumRate) + 0.8 * hiss) * Exp(-t / tau));
+        float dulled = top.Step(static_cast<float>(struck), 11000, 0.7f, DrumRate).low;
+        return topAgain.Step(dulled, 11000, 0.7f, DrumRate).low;
     });
 }
 
@@ -218,7 +221,7 @@ Sound Choir() {
     return sound;
 }
 
-// A bright saw lead, one voice, 64 samples a cycle so that its harmonics reach the top of the
+// A bright lead, one voice, 64 samples a cycle so that its harmonics reach the top of the
 // spectrum; the attack opens a little further and settles. Vibrato belongs to the score.
 Sound Lead() {
     LoopedTone tone;
@@ -229,7 +232,9 @@ Sound Lead() {
     tone.spectrum = [attack](int h, uint32_t t) {
         double open = 1.0 - static_cast<double>(t) / attack;
         double cutoff = 20 + 8 * open * open;
-        double saw = (h % 2 ? 1.0 : 0.75) / h;
+        // Harmonics falling slower than a saw's keep the third to sixth, the presence range on
+        // the lead's notes, up against the pads and the pluck.
+        double saw = (h % 2 ? 1.0 : 0.8) / Pow(h, 0.75);
         double ratio = h / cutoff;
         return static_cast<float>(saw / Sqrt(1 + ratio * ratio * ratio * ratio));
     };
@@ -324,13 +329,16 @@ Sound MetalHit() {
 // `root`: the last chord's held voices, so that the song fades in the samples themselves. The
 // decay is a steady fall in decibels, slow enough that the chord is still heard, very quietly,
 // at the show's last tick; only past it does a taper take the tail below the samples' last
-// bit. Made at `rate`, it plays at its root's speed on the note of that name.
+// bit. Its harmonics start at spread phases, so that the chord's voices do not strike as one
+// spike on top of the drums. Made at `rate`, it plays at its root's speed on the note of that
+// name.
 Sound Ring(const std::string& name, double root, double rate, double seconds, uint8_t volume) {
-    constexpr double Decay = 1.1, Taper = 0.9;
+    constexpr double Decay = 1.0, Taper = 0.9;
     Sound sound = OneShot(name, rate, seconds, volume, [=](double t) {
         double sum = 0;
         for (int h = 1; h * root < rate / 2.5 && h <= 12; ++h)
-            sum += (Sin(2 * Pi * h * root * t) + Sin(2 * Pi * h * root * 1.004 * t + h)) /
+            sum += (Sin(2 * Pi * h * root * t + 0.7 * h * h) +
+                    Sin(2 * Pi * h * root * 1.004 * t + h)) /
                    (h * Sqrt(h));
         double taper =
             t < seconds - Taper ? 1.0 : 0.5 + 0.5 * Cos(Pi * (t - seconds + Taper) / Taper);
