@@ -32,8 +32,9 @@ constexpr double TunedRate = MiddleC * 64;
 constexpr double DrumRate = 32000;
 
 // A short kick whose body settles on A-1, the key's root, and is gone before the off-beat bass:
-// a beater click on top reads on small speakers, kept low enough that the body, not the click,
-// sets the sample's peak; the body holds its weight for 55 ms, then the tail fades out by 210 ms,
+// a beater click from 1.5 kHz up reads on small speakers; the body swells in under it over its
+// first 4 ms, so that the click can be loud there while the body, not the click, sets the
+// sample's peak; the body holds its weight for 55 ms, then the tail fades out by 210 ms,
 // as the off-beat bass comes in after the bass's cut.
 Sound Kick() {
     constexpr double Rate = 22050;
@@ -45,12 +46,13 @@ Sound Kick() {
     return OneShot("kick", Rate, Length, 56, [=](double t) mutable {
         double pitch = Root + 115 * Exp(-t / 0.022);
         phase += 2 * Pi * pitch / Rate;
-        double body = Sin(phase) * (t < 0.055 ? 1.0 : Exp(-(t - 0.055) / 0.075));
+        double swell = std::min(1.0, t / 0.004);
+        double body = Sin(phase) * swell * (t < 0.055 ? 1.0 : Exp(-(t - 0.055) / 0.075));
         double fade =
             t < FadeFrom ? 1.0 : 0.5 + 0.5 * Cos(Pi * (t - FadeFrom) / (Length - FadeFrom));
         double click =
-            (0.7 * high.HighPass(noise.Next(), 2500, Rate) + 0.5 * Sin(2 * Pi * 3200 * t)) *
-            Exp(-t / 0.008);
+            (1.2 * high.HighPass(noise.Next(), 1500, Rate) + 0.8 * Sin(2 * Pi * 1700 * t)) *
+            Exp(-t / 0.006);
         return static_cast<float>(Tanh(2.2 * body) * fade + click);
     });
 }
@@ -105,14 +107,17 @@ Sound Hat(const std::string& name, double seconds, double tau, uint8_t volume) {
 }
 
 // High-passed noise with a soft front, saturated so that its body, not one spike of the noise,
-// sets its peak: the light top layer over the hats, dense enough to carry the sixteenths.
+// sets its peak, and held under 12 kHz: the light top layer over the hats, dense enough to carry
+// the sixteenths.
 Sound Shaker() {
     Noise noise(43);
     OnePole high, higher;
+    StateVariable top;
     return OneShot("shaker", DrumRate, 0.1, 40, [=](double t) mutable {
         float hiss = higher.HighPass(high.HighPass(noise.Next(), 6500, DrumRate), 6500, DrumRate);
         double envelope = std::min(1.0, t / 0.012) * Exp(-t / 0.032);
-        return static_cast<float>(Tanh(2.5 * hiss * envelope));
+        auto shaken = static_cast<float>(Tanh(2.5 * hiss * envelope));
+        return top.Step(shaken, 12000, 0.7f, DrumRate).low;
     });
 }
 
