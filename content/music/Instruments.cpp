@@ -338,12 +338,12 @@ Sound MetalHit() {
 // spike on top of the drums. Made at `rate`, it plays at its root's speed on the note of that
 // name.
 Sound Ring(const std::string& name, double root, double rate, double seconds, uint8_t volume) {
-    constexpr double Decay = 1.0, Taper = 0.9;
+    constexpr double Decay = 0.95, Taper = 0.9;
     Sound sound = OneShot(name, rate, seconds, volume, [=](double t) {
         double sum = 0;
         for (int h = 1; h * root < rate / 2.5 && h <= 12; ++h)
             sum += (Sin(2 * Pi * h * root * t + 0.7 * h * h) +
-                    Sin(2 * Pi * h * root * 1.004 * t + h)) /
+                    0.5 * Sin(2 * Pi * h * root * 1.004 * t + h)) /
                    (h * Sqrt(h));
         double taper =
             t < seconds - Taper ? 1.0 : 0.5 + 0.5 * Cos(Pi * (t - seconds + Taper) / Taper);
