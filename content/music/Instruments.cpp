@@ -32,8 +32,9 @@ constexpr double TunedRate = MiddleC * 64;
 constexpr double DrumRate = 32000;
 
 // A short kick whose body settles on A-1, the key's root, and is gone before the off-beat bass:
-// a beater click on top reads on small speakers, kept low enough that the body, not the click,
-// sets the sample's peak; the body holds its weight for 55 ms, then the tail fades out by 210 ms,
+// a beater click from 1.5 kHz up reads on small speakers; the body swells in under it over its
+// first 4 ms, so that the click can be loud there while the body, not the click, sets the
+// sample's peak; the body holds its weight for 55 ms, then the tail fades out by 210 ms,
 // as the off-beat bass comes in after the bass's cut.
 Sound Kick() {
     constexpr double Rate = 22050;
@@ -45,12 +46,13 @@ Sound Kick() {
     return OneShot("kick", Rate, Length, 56, [=](double t) mutable {
         double pitch = Root + 115 * Exp(-t / 0.022);
         phase += 2 * Pi * pitch / Rate;
-        double body = Sin(phase) * (t < 0.055 ? 1.0 : Exp(-(t - 0.055) / 0.075));
+        double swell = std::min(1.0, t / 0.004);
+        double body = Sin(phase) * swell * (t < 0.055 ? 1.0 : Exp(-(t - 0.055) / 0.075));
         double fade =
             t < FadeFrom ? 1.0 : 0.5 + 0.5 * Cos(Pi * (t - FadeFrom) / (Length - FadeFrom));
         double click =
-            (0.7 * high.HighPass(noise.Next(), 2500, Rate) + 0.5 * Sin(2 * Pi * 3200 * t)) *
-            Exp(-t / 0.008);
+            (1.2 * high.HighPass(noise.Next(), 1500, Rate) + 0.8 * Sin(2 * Pi * 1700 * t)) *
+            Exp(-t / 0.006);
         return static_cast<float>(Tanh(2.2 * body) * fade + click);
     });
 }
@@ -90,26 +92,32 @@ class MetalVoice {
     OnePole filter_;
 };
 
+// Metal over a band of noise, both held between about 6 and 11 kHz: a hat that ticks and shimmers
+// without the fizz that plain noise spreads up to the top of the spectrum.
 Sound Hat(const std::string& name, double seconds, double tau, uint8_t volume) {
     MetalVoice metal(1.7);
     Noise noise(37);
-    OnePole high;
+    StateVariable band, top, topAgain;
     return OneShot(name, DrumRate, seconds, volume, [=](double t) mutable {
-        float hiss = high.HighPass(noise.Next(), 7000, DrumRate);
-        return static_cast<float>(
-            Tanh(2.6 * (0.7 * metal.Next(t, DrumRate) + hiss) * Exp(-t / tau)));
+        float hiss = band.Step(noise.Next(), 8000, 0.8f, DrumRate).band;
+        double struck = Tanh(2.2 * (0.9 * metal.Next(t, DrumRate) + 0.8 * hiss) * Exp(-t / tau));
+        float dulled = top.Step(static_cast<float>(struck), 11000, 0.7f, DrumRate).low;
+        return topAgain.Step(dulled, 11000, 0.7f, DrumRate).low;
     });
 }
 
 // High-passed noise with a soft front, saturated so that its body, not one spike of the noise,
-// sets its peak: the light top layer over the hats, dense enough to carry the sixteenths.
+// sets its peak, and held under 12 kHz: the light top layer over the hats, dense enough to carry
+// the sixteenths.
 Sound Shaker() {
     Noise noise(43);
     OnePole high, higher;
+    StateVariable top;
     return OneShot("shaker", DrumRate, 0.1, 40, [=](double t) mutable {
         float hiss = higher.HighPass(high.HighPass(noise.Next(), 6500, DrumRate), 6500, DrumRate);
         double envelope = std::min(1.0, t / 0.012) * Exp(-t / 0.032);
-        return static_cast<float>(Tanh(2.5 * hiss * envelope));
+        auto shaken = static_cast<float>(Tanh(2.5 * hiss * envelope));
+        return top.Step(shaken, 12000, 0.7f, DrumRate).low;
     });
 }
 
@@ -218,7 +226,7 @@ Sound Choir() {
     return sound;
 }
 
-// A bright saw lead, one voice, 64 samples a cycle so that its harmonics reach the top of the
+// A bright lead, one voice, 64 samples a cycle so that its harmonics reach the top of the
 // spectrum; the attack opens a little further and settles. Vibrato belongs to the score.
 Sound Lead() {
     LoopedTone tone;
@@ -229,7 +237,9 @@ Sound Lead() {
     tone.spectrum = [attack](int h, uint32_t t) {
         double open = 1.0 - static_cast<double>(t) / attack;
         double cutoff = 20 + 8 * open * open;
-        double saw = (h % 2 ? 1.0 : 0.75) / h;
+        // Harmonics falling slower than a saw's keep the third to sixth, the presence range on
+        // the lead's notes, up against the pads and the pluck.
+        double saw = (h % 2 ? 1.0 : 0.8) / Pow(h, 0.75);
         double ratio = h / cutoff;
         return static_cast<float>(saw / Sqrt(1 + ratio * ratio * ratio * ratio));
     };
@@ -324,13 +334,16 @@ Sound MetalHit() {
 // `root`: the last chord's held voices, so that the song fades in the samples themselves. The
 // decay is a steady fall in decibels, slow enough that the chord is still heard, very quietly,
 // at the show's last tick; only past it does a taper take the tail below the samples' last
-// bit. Made at `rate`, it plays at its root's speed on the note of that name.
+// bit. Its harmonics start at spread phases, so that the chord's voices do not strike as one
+// spike on top of the drums. Made at `rate`, it plays at its root's speed on the note of that
+// name.
 Sound Ring(const std::string& name, double root, double rate, double seconds, uint8_t volume) {
-    constexpr double Decay = 1.1, Taper = 0.9;
+    constexpr double Decay = 0.95, Taper = 0.9;
     Sound sound = OneShot(name, rate, seconds, volume, [=](double t) {
         double sum = 0;
         for (int h = 1; h * root < rate / 2.5 && h <= 12; ++h)
-            sum += (Sin(2 * Pi * h * root * t) + Sin(2 * Pi * h * root * 1.004 * t + h)) /
+            sum += (Sin(2 * Pi * h * root * t + 0.7 * h * h) +
+                    0.5 * Sin(2 * Pi * h * root * 1.004 * t + h)) /
                    (h * Sqrt(h));
         double taper =
             t < seconds - Taper ? 1.0 : 0.5 + 0.5 * Cos(Pi * (t - seconds + Taper) / Taper);
