@@ -377,13 +377,15 @@ Mastered DrawCopperMap() {
     image.Fill([&](int x, int y) {
         const double along = (x + 2.0 * y) / MapSize;  // one turn of the belts' length: x + 2y
         const double across = (2.0 * x - y) / MapSize; // whole periods across the belts
-        const double waver = 0.035 * Sin(TwoPi * (3.0 * along + 0.3)) +
-                             0.02 * Sin(TwoPi * (7.0 * along + 5.0 * across));
+        // The waver runs along the belts only: a term across them as well folds their edges into
+        // chevrons, which a magnifying warp turns into staircases.
+        const double waver =
+            0.035 * Sin(TwoPi * (3.0 * along + 0.3)) + 0.015 * Sin(TwoPi * (5.0 * along + 0.7));
         const double w = across + waver;
         const double belts = 0.5 + 0.3 * Sin(TwoPi * 3.0 * w) + 0.2 * Sin(TwoPi * 7.0 * w + 1.3);
         const double eddies = Cloud(x, y, 8, 151, 0.3, 0.8);
-        const double copperBelt = Smoothstep(0.52, 0.8, belts);
-        const double darkBelt = Smoothstep(0.46, 0.3, belts);
+        const double copperBelt = Smoothstep(0.45, 0.85, belts);
+        const double darkBelt = Smoothstep(0.5, 0.25, belts);
         const double zone = Saturate(1.0 - copperBelt - darkBelt);
         Colour light = Colour{1.00, 0.36, 0.05} * copperBelt * (0.6 + 0.4 * eddies) +
                        Colour{0.45, 0.16, 0.03} * zone * (0.4 + 0.6 * eddies) +
@@ -406,7 +408,7 @@ Mastered DrawCopperMap() {
         return light;
     });
     return Finish(image, Presentation::Light3,
-                  {.strength = 0.6, .highlight = {.from = 0.4, .white = 1.0}});
+                  {.strength = 0.6, .highlight = {.from = 0.55, .white = 1.0}});
 }
 
 Mastered DrawEmberMap() {
