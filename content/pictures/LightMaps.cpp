@@ -83,6 +83,12 @@ double Cloud(double x, double y, int cells, uint32_t seed, double low = 0.35, do
     return Smoothstep(low, high, n);
 }
 
+// A soft line: 1 on its crest, falling off over `width` texels either side.
+double SoftLine(double distance, double width) {
+    const double d = distance / width;
+    return Exp(-d * d);
+}
+
 // A spiral galaxy: arms along logarithmic spirals with a bright core, fading out before its
 // radius so that it tiles.
 double Spiral(const Offset& o, double radius, int arms, double winding, double phase) {
@@ -244,8 +250,11 @@ double RedOnDiagonal(int x, int y) {
 }
 
 Mastered DrawSunlightMap() {
-    // The face of the sun: gold granules parted by dark red lanes, brighter and dimmer
-    // patches of them, a few spots with dark cores and a red fringe, and white faculae.
+    // The face of the sun: a glowing gold photosphere with fine, low-contrast granulation and
+    // broad brighter patches of it, a few spots with dark cores and a dark red penumbra, white
+    // faculae, and a flare: bright loops arching over the largest group of spots. The
+    // granulation is smooth noise a few texels across, not cells: a warp magnifies the map, and
+    // cell borders grow into a net of lanes there.
     const std::vector<Glow> faculae = Stars(14, 3.0, {1.0, 0.9, 0.6}, 10);
     struct Spot {
         double x, y, radius;
@@ -253,8 +262,7 @@ Mastered DrawSunlightMap() {
     const Spot spots[] = {{70, 76, 10}, {82, 70, 5}, {196, 170, 8}, {150, 40, 6}};
     ColourImage image(MapSize, MapSize);
     image.Fill([&](int x, int y) {
-        const double border = Cells(x, y, 16, 101).Border();
-        const double granule = Smoothstep(0.0, 4.0, border);
+        const double granule = TileFractal(x * 24.0 / MapSize, y * 24.0 / MapSize, 24, 2, 101);
         const double patches = Cloud(x, y, 4, 102, 0.25, 0.8);
         double shade = 1.0;
         double fringe = 0.0;
@@ -263,16 +271,27 @@ Mastered DrawSunlightMap() {
             shade = std::min(shade, Smoothstep(0.5, 1.4, r));
             fringe = std::max(fringe, Smoothstep(0.4, 0.9, r) * Smoothstep(1.6, 1.0, r));
         }
+        // The flare: two loops over the spots at (70, 76), their feet in the spots' fringe.
+        const Offset loop = From(76, 64, x, y);
+        const double arch =
+            Smoothstep(0.2, 0.0, Sin(loop.theta + 0.3)) * Smoothstep(60, 12, loop.r);
+        const double flare =
+            std::max(SoftLine(loop.r - 16.0, 1.6), 0.7 * SoftLine(loop.r - 23.0, 1.4)) * arch;
         const double green = GreenOnDiagonal(x, y);
-        const Colour gold = Colour{1.00, 0.50, 0.05} * granule * (0.4 + 0.6 * patches);
-        const Colour lanes = Colour{0.18, 0.02, 0.0} * (1.0 - granule) * patches;
-        Colour light = (gold + lanes) * shade + Colour{0.45, 0.06, 0.0} * fringe * (1.0 - shade);
-        light = light + Glows(faculae, x, y) * shade;
+        const double face = (0.62 + 0.16 * (granule - 0.5)) * (0.75 + 0.25 * patches);
+        const Colour gold = Colour{1.00, 0.40, 0.05} * face;
+        Colour light = gold * shade + Colour{0.45, 0.08, 0.0} * fringe * (1.0 - shade);
+        light = light + (Glows(faculae, x, y) + Colour{1.0, 0.85, 0.55} * flare) * shade;
         // Off the gold the sun burns deeper and darker, red alone.
         return Colour{light.r * RedOnDiagonal(x, y), light.g * green, light.b * green};
     });
-    Mastered mastered = Finish(image, Presentation::Light2,
-                               {.strength = 0.85, .highlight = {.from = 0.5, .white = 0.7}}, 224);
+    // The sun glows: its face stands alone in the frame at the show's start, so it is let up to
+    // three quarters of full red with no toe, and the granulation, a sixth of the face, survives
+    // the knee as a soft ripple. Green stays at two fifths of red, or the gold dims to olive.
+    Mastered mastered = Finish(
+        image, Presentation::Light2,
+        {.strength = 1.6, .peak = 0.75, .toe = false, .highlight = {.from = 1.45, .white = 1.0}},
+        224);
     // The palette's nearest colours lend the red lanes a trace of green, which the burn-out would
     // sum to white: there every texel takes a red-only entry of its own red level instead. The
     // burn-out adds this map frame after frame without decay, and where a texel lacks red or
@@ -358,13 +377,15 @@ Mastered DrawCopperMap() {
     image.Fill([&](int x, int y) {
         const double along = (x + 2.0 * y) / MapSize;  // one turn of the belts' length: x + 2y
         const double across = (2.0 * x - y) / MapSize; // whole periods across the belts
-        const double waver = 0.035 * Sin(TwoPi * (3.0 * along + 0.3)) +
-                             0.02 * Sin(TwoPi * (7.0 * along + 5.0 * across));
+        // The waver runs along the belts only: a term across them as well folds their edges into
+        // chevrons, which a magnifying warp turns into staircases.
+        const double waver =
+            0.035 * Sin(TwoPi * (3.0 * along + 0.3)) + 0.015 * Sin(TwoPi * (5.0 * along + 0.7));
         const double w = across + waver;
         const double belts = 0.5 + 0.3 * Sin(TwoPi * 3.0 * w) + 0.2 * Sin(TwoPi * 7.0 * w + 1.3);
         const double eddies = Cloud(x, y, 8, 151, 0.3, 0.8);
-        const double copperBelt = Smoothstep(0.52, 0.8, belts);
-        const double darkBelt = Smoothstep(0.46, 0.3, belts);
+        const double copperBelt = Smoothstep(0.45, 0.85, belts);
+        const double darkBelt = Smoothstep(0.5, 0.25, belts);
         const double zone = Saturate(1.0 - copperBelt - darkBelt);
         Colour light = Colour{1.00, 0.36, 0.05} * copperBelt * (0.6 + 0.4 * eddies) +
                        Colour{0.45, 0.16, 0.03} * zone * (0.4 + 0.6 * eddies) +
@@ -387,7 +408,7 @@ Mastered DrawCopperMap() {
         return light;
     });
     return Finish(image, Presentation::Light3,
-                  {.strength = 0.6, .highlight = {.from = 0.4, .white = 1.0}});
+                  {.strength = 0.6, .highlight = {.from = 0.55, .white = 1.0}});
 }
 
 Mastered DrawEmberMap() {

@@ -9,8 +9,8 @@
 
 namespace pictures {
 
-// 10: two rayed suns, gold clusters and amber haze; the light of the opening surface and of the
-// final burn-out.
+// 10: the face of the sun, glowing gold with fine granulation, spots, faculae and a flare, dark
+// filaments along its diagonals; the light of the opening surface and of the final burn-out.
 Mastered DrawSunlightMap();
 // 13: a violet nebula with a rose spiral galaxy, a teal one and star clusters; the turning warp of
 // the middle of the show.
