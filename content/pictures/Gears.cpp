@@ -1,6 +1,7 @@
 #include "content/pictures/Gears.h"
 
 #include "content/maths/Maths.h"
+#include "content/pictures/Image.h"
 #include "content/pictures/Shapes.h"
 
 #include <array>
@@ -94,37 +95,10 @@ double GearValue(const Gear& gear, double x, double y) {
     return SpokeLevel * (0.75 + 0.25 * lamp) + (HubLevel - 6.0 - SpokeLevel) * inward + innerRim;
 }
 
-// A separable Gaussian blur of a wrapping map, radius three sigma.
-std::vector<double> Blur(const std::vector<double>& map, double sigma) {
-    const int reach = static_cast<int>(3.0 * sigma);
-    std::vector<double> kernel;
-    double total = 0.0;
-    for (int k = -reach; k <= reach; ++k) {
-        kernel.push_back(Exp(-(k * k) / (2.0 * sigma * sigma)));
-        total += kernel.back();
-    }
-    for (double& w : kernel) w /= total;
-    auto pass = [&](const std::vector<double>& in, int dx, int dy) {
-        std::vector<double> out(in.size(), 0.0);
-        for (int y = 0; y < MapSize; ++y)
-            for (int x = 0; x < MapSize; ++x) {
-                double sum = 0.0;
-                for (int k = -reach; k <= reach; ++k) {
-                    const int sx = (x + k * dx) & (MapSize - 1), sy = (y + k * dy) & (MapSize - 1);
-                    sum += kernel[static_cast<size_t>(k + reach)] *
-                           in[static_cast<size_t>(sy * MapSize + sx)];
-                }
-                out[static_cast<size_t>(y * MapSize + x)] = sum;
-            }
-        return out;
-    };
-    return pass(pass(map, 1, 0), 0, 1);
-}
-
 } // namespace
 
 std::vector<uint8_t> DrawGearField() {
-    std::vector<double> field(MapSize * MapSize);
+    FieldImage field(MapSize, MapSize);
     // 4 x 4 samples a texel, so that teeth and spokes have smooth edges.
     constexpr int Samples = 4;
     for (int y = 0; y < MapSize; ++y) {
@@ -141,14 +115,15 @@ std::vector<uint8_t> DrawGearField() {
                     sum += value;
                 }
             }
-            field[static_cast<size_t>(y * MapSize + x)] = sum / (Samples * Samples);
+            field.At(x, y) = sum / (Samples * Samples);
         }
     }
     // The last warp zooms a texel to a dozen pixels: every edge is spread over several texels,
     // so that neighbouring blocks differ by a level or so instead of showing as tiles.
-    const std::vector<double> soft = Blur(field, 1.2);
+    const FieldImage soft = BlurWrapped(field, 1.2);
     std::vector<uint8_t> map(MapSize * MapSize);
-    for (size_t i = 0; i < map.size(); ++i) map[i] = static_cast<uint8_t>(Floor(soft[i] + 0.5));
+    for (size_t i = 0; i < map.size(); ++i)
+        map[i] = static_cast<uint8_t>(Floor(soft.pixels[i] + 0.5));
     return map;
 }
 

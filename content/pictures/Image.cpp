@@ -6,6 +6,18 @@ namespace pictures {
 
 using namespace orv::maths;
 
+std::vector<double> GaussianKernel(double sigma) {
+    const int reach = static_cast<int>(3.0 * sigma);
+    std::vector<double> kernel;
+    double total = 0.0;
+    for (int k = -reach; k <= reach; ++k) {
+        kernel.push_back(Exp(-(k * k) / (2.0 * sigma * sigma)));
+        total += kernel.back();
+    }
+    for (double& w : kernel) w /= total;
+    return kernel;
+}
+
 std::vector<uint8_t> EncodeRix(const IndexedPicture& picture) {
     std::vector<uint8_t> bytes = {'R', 'I', 'X', '3'};
     auto put16 = [&bytes](int value) {

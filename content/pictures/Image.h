@@ -50,6 +50,32 @@ using ColourImage = Image<Colour>;
 using GreyImage = Image<uint8_t>;
 using FieldImage = Image<double>;
 
+// The weights, summing to 1, of a Gaussian reaching three sigma each side of its middle.
+std::vector<double> GaussianKernel(double sigma);
+
+// A separable Gaussian blur, reaching three sigma, of an image that wraps round at its edges
+// (the maps the show walks with wrap-around): edges spread over a few texels, so that a warp
+// which magnifies a texel many times shows soft steps instead of blocks.
+template <typename Pixel>
+Image<Pixel> BlurWrapped(const Image<Pixel>& image, double sigma) {
+    const std::vector<double> kernel = GaussianKernel(sigma);
+    const int reach = static_cast<int>(kernel.size() / 2);
+    auto pass = [&](const Image<Pixel>& in, int dx, int dy) {
+        Image<Pixel> out(in.width, in.height);
+        out.Fill([&](int x, int y) {
+            Pixel sum{};
+            for (int k = -reach; k <= reach; ++k) {
+                const int sx = ((x + k * dx) % in.width + in.width) % in.width;
+                const int sy = ((y + k * dy) % in.height + in.height) % in.height;
+                sum = sum + in.At(sx, sy) * kernel[static_cast<std::size_t>(k + reach)];
+            }
+            return sum;
+        });
+        return out;
+    };
+    return pass(pass(image, 1, 0), 0, 1);
+}
+
 // A 256-colour picture: palette components are 6-bit (0-63), pixels index the palette.
 struct IndexedPicture {
     int width = 0;

@@ -361,8 +361,11 @@ Mastered DrawNebulaMap() {
         return umber + threads + armLight + violet + Glows(cores, x, y) + Glows(stars, x, y);
     });
     // The nebula lies under another light in most of its segments: its cores step to a paler
-    // white, which leaves that light's red room before it whitens ahead of green.
-    return Finish(image, Presentation::Light2,
+    // white, which leaves that light's red room before it whitens ahead of green. The warps of
+    // the moons magnify a texel eight times or more, and the engraving's light walks the map
+    // along fine lines: blurred over a few texels, neighbouring texels settle on the same
+    // terraces or the next, so the clouds show soft steps instead of blocks and speckle.
+    return Finish(BlurWrapped(image, 2.0), Presentation::Light2,
                   {.strength = 1.15, .highlight = {.from = 0.4, .white = 0.6}});
 }
 

@@ -42,6 +42,23 @@ TEST(GeneratorNoise, RepeatsAfterOnePeriod) {
             EXPECT_NEAR(TileFractal(x, y, 8, 3, 5), TileFractal(x + 8.0, y - 8.0, 8, 3, 5), 1e-12);
 }
 
+// A map the show walks with wrap-around must blur across its edges: light at a corner spreads
+// to the texels on the far sides as it does to its near neighbours, and none is lost.
+TEST(GeneratorBlur, WrapsRoundTheEdgesAndKeepsTheLight) {
+    FieldImage impulse(16, 8);
+    impulse.At(0, 0) = 1.0;
+    const FieldImage soft = BlurWrapped(impulse, 1.0);
+    double total = 0.0;
+    for (const double v : soft.pixels) total += v;
+    EXPECT_NEAR(total, 1.0, 1e-12);
+    EXPECT_LT(soft.At(1, 0), soft.At(0, 0));
+    EXPECT_GT(soft.At(1, 0), 0.0);
+    EXPECT_NEAR(soft.At(15, 0), soft.At(1, 0), 1e-15);
+    EXPECT_NEAR(soft.At(0, 7), soft.At(0, 1), 1e-15);
+    EXPECT_NEAR(soft.At(15, 7), soft.At(1, 1), 1e-15);
+    EXPECT_EQ(soft.At(8, 4), 0.0); // beyond three sigma
+}
+
 TEST(GeneratorDisplay, LabOfKnownColours) {
     const Lab white = ToLab({1.0, 1.0, 1.0});
     EXPECT_NEAR(white.l, 100.0, 0.01);
