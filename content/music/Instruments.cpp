@@ -248,6 +248,17 @@ Sound Lead() {
     return sound;
 }
 
+// The lead a few cents sharp, for the right-hand voice of the lead's pair: the two beat slowly
+// against each other, so that the pair sounds wide instead of as one line in the middle.
+Sound LeadTwin() {
+    constexpr double Cents = 6;
+    Sound sound = Lead();
+    sound.name = "leadtwin";
+    sound.middleCRate =
+        static_cast<uint16_t>(std::lround(sound.middleCRate * Pow(2, Cents / 1200)));
+    return sound;
+}
+
 // Harmonics that die away faster the higher they are, with a bright pick: a plucked string.
 Sound Pluck() {
     return OneShot("pluck", TunedRate, 0.6, 28, [](double t) {
@@ -377,7 +388,8 @@ std::vector<Instrument> MakeInstruments() {
                                  NoiseLoop(),
                                  MetalHit(),
                                  Ring("ring", 220.0, 12000, 5.0, 40),
-                                 Ring("ringbass", 55.0, 6000, 5.0, 40)};
+                                 Ring("ringbass", 55.0, 6000, 5.0, 40),
+                                 LeadTwin()};
     std::vector<Instrument> instruments;
     for (const Sound& sound : sounds) instruments.push_back(ToInstrument(sound));
     return instruments;

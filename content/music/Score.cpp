@@ -179,13 +179,23 @@ struct Parser {
             if (Number(slot, 0, 15) != static_cast<int>(song.channels.size()))
                 Fail("channels must be declared in slot order");
             if (side != "left" && side != "right") Fail("side must be left or right");
-            Channel channel{name, side == "right"};
+            Channel channel;
+            channel.name = name;
+            channel.right = side == "right";
             if (!echo.empty()) {
                 if (echo != "echo") Fail("expected \"echo\"");
                 channel.echoOf = ChannelIndex(source);
                 if (song.channels[channel.echoOf].echoOf >= 0) Fail("echo of an echo " + source);
                 channel.echoRows = Number(rows, 0, PatternRows - 1);
                 channel.echoPercent = Number(percent, 1, 100);
+                for (std::string swap; words >> swap;) {
+                    std::size_t equals = swap.find('=');
+                    if (equals == std::string::npos) Fail("expected <instrument>=<instrument>");
+                    uint8_t from = InstrumentNumber(swap.substr(0, equals));
+                    uint8_t to = InstrumentNumber(swap.substr(equals + 1));
+                    if (from == 0 || to == 0) Fail("an echo swaps named instruments only");
+                    channel.echoInstruments.emplace_back(from, to);
+                }
             }
             song.channels.push_back(channel);
         } else if (keyword == "pattern") {
@@ -248,6 +258,8 @@ struct Parser {
                     const Cell& from = pattern.cells[row - echo.echoRows][echo.echoOf];
                     cell.note = from.note;
                     cell.instrument = from.instrument;
+                    for (auto [source, own] : echo.echoInstruments)
+                        if (from.instrument == source) cell.instrument = own;
                     int volume = from.volume;
                     if (volume == NoVolume && from.instrument != 0)
                         volume = from.instrument <= defaultVolumes.size()

@@ -2,11 +2,12 @@
 //
 // The score is line based; "#" after a blank starts a comment. Its statements:
 //
-//   channel <slot> <name> <left|right> [echo <source> <rows> <percent>]
+//   channel <slot> <name> <left|right> [echo <source> <rows> <percent> [<from>=<to> ...]]
 //                                          declares a module channel (slots 0.. in order); an
 //                                          echo channel repeats an earlier channel of every
 //                                          pattern <rows> later (0: at once) at <percent> of its
-//                                          volume and takes no lines of its own
+//                                          volume, playing instrument <to> where the source
+//                                          plays <from>, and takes no lines of its own
 //   pattern <name> <rows> [from <name>] [segment <n>|end]
 //                                          starts a pattern of 1-64 rows, optionally a copy; a
 //                                          pattern that starts one of the show's segments, or the
@@ -29,6 +30,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orv::music {
@@ -52,6 +54,7 @@ struct Channel {
     int echoOf = -1; // source channel, -1 for a channel of its own
     int echoRows = 0;
     int echoPercent = 100;
+    std::vector<std::pair<uint8_t, uint8_t>> echoInstruments; // (source's, echo's), 1-based
 };
 
 struct Pattern {

@@ -54,12 +54,12 @@ std::vector<Sample> Samples(const std::vector<uint8_t>& m) {
     return samples;
 }
 
-TEST(MusicLayout, FitsBehindTheProgramWithNineteenInstruments) {
+TEST(MusicLayout, FitsBehindTheProgramWithTwentyInstruments) {
     std::vector<uint8_t> m = ReadModule();
     ASSERT_GT(m.size(), 0x60u) << "module missing: " << ORV_MUSIC_MODULE;
     EXPECT_LE(m.size(), ModuleSize);
     EXPECT_EQ(std::string(m.begin() + 0x2C, m.begin() + 0x30), "SCRM");
-    EXPECT_EQ(Samples(m).size(), 19u);
+    EXPECT_EQ(Samples(m).size(), 20u);
 }
 
 TEST(MusicLayout, SamplesFitTheUltraSound) {

@@ -67,7 +67,7 @@ TEST(Score, ShortPatternsEndWithABreakAndCopiesCanBeCleared) {
 // default; what would land past the pattern's end is dropped.
 TEST(Score, EchoChannelsRepeatTheirSourceLaterAndQuieter) {
     Song song = ParseScore("channel 0 lead left\nchannel 1 echo right echo lead 3 50\n"
-                           "channel 2 twin left echo lead 0 100\n"
+                           "channel 2 twin left echo lead 0 100 pad=kick\n"
                            "pattern a 32\n lead pad 1: C-4:40/H24 ^ . . . . . . . . . . /A06 .\n"
                            " lead kick 1@30: x ^\norder a\n",
                            Instruments, {30, 20});
@@ -80,7 +80,9 @@ TEST(Score, EchoChannelsRepeatTheirSourceLaterAndQuieter) {
     EXPECT_EQ(cells[4][1].note, NoteCut);
     EXPECT_EQ(cells[15][1].effect, 0); // speed changes stay with the source
     EXPECT_EQ(cells[0][2].volume, 40);
-    EXPECT_EQ(cells[30][2].volume, 30);    // the kick's default volume
+    EXPECT_EQ(cells[30][2].volume, 30);   // the kick's default volume
+    EXPECT_EQ(cells[0][2].instrument, 1); // the twin plays the kick where its source plays the pad
+    EXPECT_EQ(cells[30][2].instrument, 1);
     EXPECT_EQ(cells[31][1].note, NoteCut); // the cut on row 31 would echo on row 34
     for (int row = 0; row < 31; ++row)
         EXPECT_EQ(cells[row][1].note, row == 3   ? 0x40
@@ -91,20 +93,22 @@ TEST(Score, EchoChannelsRepeatTheirSourceLaterAndQuieter) {
 
 TEST(Score, RejectsMistakesNamingTheLine) {
     const char* mistakes[] = {
-        "pattern a 64\n drums snare 1: x\n",        // unknown instrument
-        "pattern a 16\n drums kick 4: x x x x x\n", // past the pattern's end
-        "pattern a 64\n drums kick 1: x/V40\n",     // effect the player ignores
-        "pattern a 64\n drums kick 1: x/S80\n",     // special without action
-        "pattern a 64\n drums kick 1: x/T20\n",     // tempo the player ignores
-        "pattern a 64\n drums kick 1: x/A00\n",     // speed 0
-        "pattern a 64\n drums kick 1: x~\n",        // repeat without effect
-        "pattern a 64\n drums kick 1: H-4\n",       // no such note
-        "pattern a 64\n bass kick 1: x\n",          // unknown channel
-        "pattern a 65\n",                           // too long
-        "pattern a 64 from b\n",                    // unknown source
-        "pattern a 64\nchannel 2 late left\n",      // channel after a pattern
-        "channel 2 e left echo nowhere 3 50\n",     // echo of an unknown channel
-        "channel 2 e left echo drums 3 0\n",        // echo at no volume
+        "pattern a 64\n drums snare 1: x\n",         // unknown instrument
+        "pattern a 16\n drums kick 4: x x x x x\n",  // past the pattern's end
+        "pattern a 64\n drums kick 1: x/V40\n",      // effect the player ignores
+        "pattern a 64\n drums kick 1: x/S80\n",      // special without action
+        "pattern a 64\n drums kick 1: x/T20\n",      // tempo the player ignores
+        "pattern a 64\n drums kick 1: x/A00\n",      // speed 0
+        "pattern a 64\n drums kick 1: x~\n",         // repeat without effect
+        "pattern a 64\n drums kick 1: H-4\n",        // no such note
+        "pattern a 64\n bass kick 1: x\n",           // unknown channel
+        "pattern a 65\n",                            // too long
+        "pattern a 64 from b\n",                     // unknown source
+        "pattern a 64\nchannel 2 late left\n",       // channel after a pattern
+        "channel 2 e left echo nowhere 3 50\n",      // echo of an unknown channel
+        "channel 2 e left echo drums 3 0\n",         // echo at no volume
+        "channel 2 e left echo drums 3 50 kick\n",   // swap without its instrument
+        "channel 2 e left echo drums 3 50 kick=-\n", // swap to no instrument
         "channel 2 e left echo drums 3 50\npattern a 64\n e kick 1: x\n", // notes on an echo
     };
     for (const char* mistake : mistakes) {
