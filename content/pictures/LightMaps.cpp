@@ -327,46 +327,43 @@ Mastered DrawSunlightMap() {
 }
 
 Mastered DrawNebulaMap() {
-    // A brass nebula: copper filaments torn through crimson-umber clouds over black lanes, a
-    // gold spiral with a hot core, and a small violet galaxy with a few violet wisps as the one
-    // cold colour. Most of the scenes show it zoomed in, where soft clouds turn to blurs: the
-    // filaments are thin ridges that stay lines when magnified. Red leads green everywhere, so
-    // that where two lights add the sum runs to orange and gold, never to olive. Stars are a
-    // few texels wide: a warp or a light can squeeze several texels into one pixel, and a
-    // one-texel star would flicker as dots.
-    std::vector<Glow> stars = Stars(44, 1.9, {1.0, 0.90, 0.72}, 13);
-    for (const Glow& g : Cluster(92, 110, 30, 18, {1.0, 0.80, 0.45}, 131)) stars.push_back(g);
-    for (const Glow& g : Cluster(210, 214, 20, 10, {0.8, 0.6, 1.0}, 132)) stars.push_back(g);
+    // A dark nebula: crimson-copper filaments torn through faint crimson veils over black, a
+    // violet spiral galaxy with a pale core, and stars. Two hues only, and black between them:
+    // the map lies under another light in most of its segments, and a broad pale cloud there
+    // reads as a wash over that light's subject. Red leads green in the filaments, so that
+    // where two lights add the sum runs to copper, never to olive. Stars are a few texels wide:
+    // a warp or a light can squeeze several texels into one pixel, and a one-texel star would
+    // flicker as dots.
+    std::vector<Glow> stars = Stars(40, 1.9, {1.0, 0.86, 0.74}, 13);
+    for (const Glow& g : Cluster(92, 110, 30, 18, {0.85, 0.65, 1.0}, 131)) stars.push_back(g);
+    for (const Glow& g : Cluster(210, 214, 20, 10, {1.0, 0.7, 0.5}, 132)) stars.push_back(g);
     const std::vector<Glow> cores = {
-        {92, 110, 14, {1.00, 0.62, 0.22}},
-        {92, 110, 5, {0.80, 0.76, 0.66}},
-        {220, 40, 16, {0.45, 0.15, 0.70}},
+        {92, 110, 16, {0.60, 0.25, 0.95}},
+        {92, 110, 6, {0.75, 0.62, 0.95}},
     };
     ColourImage image(MapSize, MapSize);
     image.Fill([&](int x, int y) {
-        const double arms = Spiral(From(92, 110, x, y), 120.0, 2, 2.2, 0.0);
-        const double small = Spiral(From(220, 40, x, y), 70.0, 3, 1.8, 0.3);
-        const double cloud = Cloud(x, y, 4, 133, 0.48, 0.78);
+        const double arms = Spiral(From(92, 110, x, y), 80.0, 2, 2.2, 0.0);
+        const double cloud = Cloud(x, y, 4, 133, 0.5, 0.8);
         const double dust = Cloud(x, y, 8, 135, 0.4, 0.8);
-        const double wisps = Cloud(x, y, 4, 136, 0.6, 0.85) * (1.0 - cloud);
-        // Ridges of a fractal: where it crosses its middle value, a thin bright thread.
+        // Ridges of a fractal: where it crosses its middle value, a bright thread.
         const double ridge =
             1.0 -
             std::fabs(2.0 * TileFractal(x * 6.0 / MapSize, y * 6.0 / MapSize, 6, 3, 137) - 1.0);
-        const double filament = Pow(ridge, 10.0) * Smoothstep(0.1, 0.6, cloud + 0.3 * dust);
-        const Colour umber = Colour{0.42, 0.10, 0.02} * cloud * (0.4 + 0.6 * dust);
-        const Colour threads = Colour{0.95, 0.40, 0.06} * filament;
-        const Colour armLight = Colour{0.95, 0.48, 0.06} * arms * (0.4 + 0.6 * dust);
-        const Colour violet = Colour{0.36, 0.06, 0.56} * (small + 0.6 * wisps);
-        return umber + threads + armLight + violet + Glows(cores, x, y) + Glows(stars, x, y);
+        const double filament = Pow(ridge, 5.0) * Smoothstep(0.05, 0.5, cloud + 0.3 * dust);
+        const Colour veil = Colour{0.30, 0.05, 0.02} * cloud * dust;
+        const Colour threads = Colour{1.4, 0.38, 0.07} * filament;
+        const Colour galaxy = Colour{0.6, 0.14, 0.95} * arms * (0.5 + 0.5 * dust);
+        return veil + threads + galaxy + Glows(cores, x, y) + Glows(stars, x, y);
     });
-    // The nebula lies under another light in most of its segments: its cores step to a paler
-    // white, which leaves that light's red room before it whitens ahead of green. The warps of
-    // the moons magnify a texel eight times or more, and the engraving's light walks the map
-    // along fine lines: blurred over a few texels, neighbouring texels settle on the same
-    // terraces or the next, so the clouds show soft steps instead of blocks and speckle.
+    // Only the filaments' crests, the galaxy's core and the stars step to white: on a map this
+    // dark, the frame's coarse contrast comes from them, and without it the fine lines of the
+    // light beneath (the engraving, the worlds) stand out as speckle. The warps of the moons
+    // magnify a texel eight times or more, and the engraving's light walks the map along fine
+    // lines: blurred over a few texels, neighbouring texels settle on the same terraces or the
+    // next, so the clouds show soft steps instead of blocks and speckle.
     return Finish(BlurWrapped(image, 2.0), Presentation::Light2,
-                  {.strength = 1.15, .highlight = {.from = 0.4, .white = 0.6}});
+                  {.strength = 1.15, .highlight = {.from = 0.85, .white = 0.6}});
 }
 
 Mastered DrawCopperMap() {
