@@ -232,8 +232,8 @@ Mastered Finish(ColourImage image, Presentation presentation, Finishing finishin
 
 // The burn-out moves the sunlight two texels right and two up a tick, so a pixel meets the map
 // along one diagonal x + y = c. On a third of the diagonals the sun has no green: they burn red
-// at once and whiten only from the seed (see DrawSunlightMap), so the screen keeps its shapes
-// until the last chord. Four broad lanes of uneven width, fading softly into the gold.
+// and stay red (see DrawSunlightMap), so the screen keeps its shapes to the end. Four broad
+// lanes of uneven width, fading softly into the gold.
 double LaneWave(int x, int y) {
     const double c = static_cast<double>((x + y) & (MapSize - 1)) / MapSize;
     return Cos(TwoPi * (4.0 * c + 0.1 * Sin(TwoPi * (2.0 * c + 0.2))));
@@ -288,40 +288,50 @@ Mastered DrawSunlightMap() {
     // The sun glows: its face stands alone in the frame at the show's start, so it is let up to
     // three quarters of full red with no toe, and the granulation, a sixth of the face, survives
     // the knee as a soft ripple. Green stays at two fifths of red, or the gold dims to olive.
+    // Half the palette is the face, the other half its seeded twins (see below).
+    constexpr int FaceColours = 112;
     Mastered mastered = Finish(
         image, Presentation::Light2,
         {.strength = 1.6, .peak = 0.75, .toe = false, .highlight = {.from = 1.45, .white = 1.0}},
-        224);
-    // The palette's nearest colours lend the red lanes a trace of green, which the burn-out would
-    // sum to white: there every texel takes a red-only entry of its own red level instead. The
-    // burn-out adds this map frame after frame without decay, and where a texel lacks red or
-    // green, a seed of one level of each, which the decay swallows whole, lies on five columns in
-    // 32 of either parity: a pixel walks two columns a tick and meets them five ticks in 32
-    // whatever its line, which whitens every pixel over the burn-out's six seconds, together and
-    // without grain.
+        FaceColours);
+    // The burn-out adds this map frame after frame without decay, so any level at all sums to
+    // the top there, while levels 1 and 2 settle unseen under the decay everywhere else. Red
+    // and green reach the top on the face within a second; blue decides when it turns white,
+    // so the face's faint blue is taken out, and a seed of one level of blue (and of red and
+    // green where it lacks them) lies on five columns in 32 of either parity: a pixel walks two
+    // columns a tick and meets them five ticks in 32 whatever its line, which whitens the face
+    // in the last second before the last chord, together and without grain. The lanes burn red
+    // alone, from their own seed on the same columns, and end as crimson lines on the white:
+    // the palette's nearest colours would lend them a trace of green, so every lane texel takes
+    // a red-only entry of its own red level instead.
     auto& palette = mastered.picture.palette;
+    const auto seeded = [](uint8_t level) { return std::max(level, uint8_t{4}); };
+    for (int i = 0; i < FaceColours; ++i) {
+        auto& entry = palette[static_cast<size_t>(i)];
+        if (entry[2] < 12) entry[2] = std::min(entry[2], uint8_t{3});
+        palette[static_cast<size_t>(FaceColours + i)] = {seeded(entry[0]), seeded(entry[1]),
+                                                         seeded(entry[2])};
+    }
     constexpr int Levels = 16;
-    constexpr int FirstRed = 224, FirstSeed = FirstRed + Levels;
+    constexpr int FirstRed = 2 * FaceColours, FirstSeed = FirstRed + Levels;
     for (int level = 0; level < Levels; ++level) {
         const auto red = static_cast<uint8_t>(level * 4);
         palette[static_cast<size_t>(FirstRed + level)] = {level < 3 ? uint8_t{0} : red, 0, 0};
-        palette[static_cast<size_t>(FirstSeed + level)] = {std::max(red, uint8_t{4}), 4, 0};
+        palette[static_cast<size_t>(FirstSeed + level)] = {seeded(red), 0, 0};
     }
     for (int y = 0; y < MapSize; ++y)
         for (int x = 0; x < MapSize; ++x) {
             uint8_t& index = mastered.picture.pixels[static_cast<size_t>(y * MapSize + x)];
-            const auto entry = palette[index];
-            const int level = entry[0] / 4;
+            const int level = palette[index][0] / 4;
             const bool onLane = GreenOnDiagonal(x, y) <= 0.0;
-            const bool lacking = onLane || level == 0 || entry[1] / 4 == 0;
             // Column pairs 12 or 13 texels apart: five pairs to the 64 columns.
             const int column = (x % 64) / 2;
-            const bool seeded =
+            const bool seed =
                 column == 0 || column == 6 || column == 13 || column == 19 || column == 25;
-            if (seeded && lacking)
-                index = static_cast<uint8_t>(FirstSeed + level);
-            else if (onLane)
-                index = static_cast<uint8_t>(FirstRed + level);
+            if (onLane)
+                index = static_cast<uint8_t>((seed ? FirstSeed : FirstRed) + level);
+            else if (seed)
+                index = static_cast<uint8_t>(FaceColours + index);
         }
     return mastered;
 }

@@ -193,33 +193,41 @@ TEST_F(ResourceFileTest, LightMapsLeaveDarkGroundWithoutWhitening) {
 }
 
 // The burn-out adds the sunlight map on every frame without decay while the light moves two
-// texels right and two up a tick, so each pixel sums the map along one diagonal. Red and green
-// (gold; the ramps' whitened tops make it white) must reach the top on every diagonal by the
-// last chord, so that no pixel is left dark, and a good share of the diagonals must still be
-// short of it two seconds before, so that the picture keeps its shapes until then.
-TEST_F(ResourceFileTest, BurnOutWhitensEveryPixelByTheLastChordAndNotBefore) {
+// texels right and two up a tick, so each pixel sums the map along one diagonal. Every diagonal
+// must reach the top in red by the last chord, so that no pixel is left dark. On the face's
+// diagonals green and blue follow (the ramps' whitened tops make it white), blue on a good
+// share of them only after the check two seconds before, so that the white-out comes last; the
+// lanes between get no green at all, and end as red lines on the white instead of khaki.
+TEST_F(ResourceFileTest, BurnOutWhitensTheFaceByTheLastChordAndLeavesRedLanes) {
     ASSERT_EQ(File->size(), orv::MinimumResourceFileSize);
     const std::vector<uint8_t> planes = MapPlanes(10, 2);
     constexpr double FramesPerTick = 70.0 / 29.8497;
     constexpr int LastChord = 6348 - 6157, Check = 6288 - 6157;
-    int unfinished = 0, lines = 0;
+    int face = 0, lanes = 0, whiteEarly = 0;
     for (int c = 0; c < 256; ++c)
         for (int start = 0; start < 2; ++start) {
-            double early = 63.0, late = 63.0;
-            for (int channel = 0; channel < 2; ++channel) {
-                double sum = 0.0;
+            double early[3] = {}, late[3] = {};
+            for (int channel = 0; channel < 3; ++channel)
                 for (int t = 0; t < LastChord; ++t) {
                     const int x = (start + 2 * t) & 255, y = (c - start - 2 * t) & 255;
-                    sum += FramesPerTick * planes[channel * 65536 + y * 256 + x];
-                    if (t + 1 == Check) early = std::min(early, sum);
+                    late[channel] += FramesPerTick * planes[channel * 65536 + y * 256 + x];
+                    if (t + 1 == Check) early[channel] = late[channel];
                 }
-                late = std::min(late, sum);
+            SCOPED_TRACE(testing::Message() << "diagonal " << c << " from " << start);
+            EXPECT_GE(late[0], 63.0);
+            if (late[1] == 0.0) {
+                ++lanes;
+                EXPECT_EQ(late[2], 0.0);
+                continue;
             }
-            ++lines;
-            EXPECT_GE(late, 63.0) << "diagonal " << c << " from " << start;
-            unfinished += early < 63.0;
+            ++face;
+            EXPECT_GE(late[1], 63.0);
+            EXPECT_GE(late[2], 63.0);
+            whiteEarly += early[2] >= 63.0;
         }
-    EXPECT_GT(unfinished, lines / 4);
+    EXPECT_GT(face, 512 / 2);
+    EXPECT_GT(lanes, 512 / 5);
+    EXPECT_LT(whiteEarly, face / 2);
 }
 
 TEST_F(ResourceFileTest, EveryPictureShowsItsIntendedColours) {
