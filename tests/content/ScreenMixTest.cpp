@@ -34,7 +34,8 @@ TEST(ScreenMix, RedGreenBlueScanlinesMixToOneEvenGreyEveryRow) {
                                                 const uint8_t v = s % 2 == 0 ? 255 : 0;
                                                 return std::array<uint8_t, 3>{v, v, v};
                                             }).data());
-    for (int y = 2; y < sheet::MixedHeight - 2; ++y) {
+    // Every row, the first and last too: the edges mix complete triples as well.
+    for (int y = 0; y < sheet::MixedHeight; ++y) {
         const size_t i = static_cast<size_t>(y * sheet::MixedWidth + 7) * 3;
         // A third of full light in each channel is code 156 in sRGB; half is code 188.
         for (int c = 0; c < 3; ++c) {

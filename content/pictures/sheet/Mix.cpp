@@ -38,6 +38,16 @@ struct Tap {
     int line;
     double weight;
 };
+// Beyond the screen's edge a tap takes the nearest line inside of the same colour and overlay
+// parity, six lines on: clamping to the edge line instead tinted the top row red and the bottom
+// one blue, as no triple was complete there.
+int Inside(int line) {
+    constexpr int Period = 6;
+    if (line < 0) return line + Period;
+    if (line >= ShotHeight) return line - Period;
+    return line;
+}
+
 std::vector<Tap> RowTaps(int row) {
     constexpr double Kernel[4] = {1.0 / 6, 2.0 / 6, 2.0 / 6, 1.0 / 6};
     constexpr double Span = double(ShotHeight) / MixedHeight;
@@ -46,10 +56,8 @@ std::vector<Tap> RowTaps(int row) {
     for (int s = 0; s < Steps; ++s) {
         const double centre = (row + (s + 0.5) / Steps) * Span;
         const int first = static_cast<int>(std::floor(centre - 2.0));
-        for (int k = 0; k < 4; ++k) {
-            const int line = std::clamp(first + k, 0, ShotHeight - 1);
-            weights[static_cast<size_t>(line)] += Kernel[k] / Steps;
-        }
+        for (int k = 0; k < 4; ++k)
+            weights[static_cast<size_t>(Inside(first + k))] += Kernel[k] / Steps;
     }
     std::vector<Tap> taps;
     for (int line = 0; line < ShotHeight; ++line)
