@@ -231,22 +231,30 @@ Mastered Finish(ColourImage image, Presentation presentation, Finishing finishin
 // on the frame, so its stored levels are mastered against the level each settles at.
 
 // The burn-out moves the sunlight two texels right and two up a tick, so a pixel meets the map
-// along one diagonal x + y = c. On a third of the diagonals the sun has no green: they burn red
-// and stay red (see DrawSunlightMap), so the screen keeps its shapes to the end. Four broad
-// lanes of uneven width, fading softly into the gold.
-double LaneWave(int x, int y) {
-    const double c = static_cast<double>((x + y) & (MapSize - 1)) / MapSize;
-    return Cos(TwoPi * (4.0 * c + 0.1 * Sin(TwoPi * (2.0 * c + 0.2))));
+// along one diagonal x + y = c. On over a fifth of the diagonals the sun has no green: they burn
+// red and stay red (see DrawSunlightMap), so the screen keeps its shapes to the end. Three lanes
+// of uneven width, fading softly into the gold over a long way, so that on the face they read
+// as deeper glow and not as stripes.
+double LaneWave(int x, int y, double shift = 0.0) {
+    const double c = static_cast<double>((x + y) & (MapSize - 1)) / MapSize + shift;
+    return Cos(TwoPi * (3.0 * c + 0.1 * Sin(TwoPi * (2.0 * c + 0.2))));
 }
 
 double GreenOnDiagonal(int x, int y) {
-    return Smoothstep(-0.35, 0.8, LaneWave(x, y));
+    return Smoothstep(-0.6, 0.6, LaneWave(x, y));
 }
 
-// The lanes' red: dark filaments in their middles with red sides, so that the burn-out too
-// leaves dark lines to the end and not only red ones.
+// The lanes' red: deep red sides falling softly to a dark filament in the middle, so that the
+// burn-out too leaves dark lines to the end and not only red ones. Only green has to keep to
+// the diagonal; the filament wavers a little across it and its depth varies along it, as a
+// sun's filaments do, and not as ruled stripes.
 double RedOnDiagonal(int x, int y) {
-    return 0.3 * Smoothstep(-0.8, -0.5, LaneWave(x, y)) + 0.7 * GreenOnDiagonal(x, y);
+    const double along = static_cast<double>((x - y) & (MapSize - 1)) / MapSize;
+    const double waver =
+        0.008 * Sin(TwoPi * (3.0 * along)) + 0.005 * Sin(TwoPi * (5.0 * along + 0.3));
+    const double depth = 0.95 + 0.05 * Sin(TwoPi * (2.0 * along + 0.15));
+    const double filament = depth * Smoothstep(-0.62, -0.93, LaneWave(x, y, waver));
+    return 0.55 * (1.0 - filament) + 0.45 * GreenOnDiagonal(x, y);
 }
 
 Mastered DrawSunlightMap() {
