@@ -15,13 +15,28 @@ namespace {
 
 constexpr int MapSize = 128;
 constexpr double Centre = 63.5;
-constexpr double RadiusX = 50.0;
-// The warp shows a texel 0.84 times as tall as it is wide, so the disc is drawn taller to look
-// round.
-constexpr double RadiusY = RadiusX * 320.0 / 270.0;
+constexpr double Radius = 50.0;
+// The warp shows a texel 0.84 times as tall as it is wide, turned by the warp's rocking angle (-11
+// to +32 degrees, lingering near the top). No one source shape is round on screen at every angle:
+// a disc 1.15 times as long as it is wide, its long axis tilted 15 degrees, keeps the moon within
+// 1.15 of round over the whole rock (1.08 on average), where a disc drawn upright 1.185 times
+// taller reaches 1.2 (1.11).
+constexpr double Stretch = 1.15;
+constexpr double Tilt = 15.0 * Pi / 180.0;
 // Samples per texel along each axis: crater rims and the terminator are finer than a texel.
 constexpr int Fine = 4;
 constexpr int FineSize = MapSize * Fine;
+
+struct Offset {
+    double x, y;
+};
+
+// Turns (x, y) by the tilt, scales it along the turned axes and turns it back.
+Offset AlongTilt(double x, double y, double alongX, double alongY) {
+    const double c = Cos(Tilt), s = Sin(Tilt);
+    const double u = (c * x + s * y) * alongX, v = (c * y - s * x) * alongY;
+    return {c * u - s * v, s * u + c * v};
+}
 
 // A point of the near hemisphere, in units of the moon's radius, z towards the viewer.
 struct Normal {
@@ -94,7 +109,7 @@ Ground Surface(const Normal& n, const std::vector<Crater>& craters) {
         sea = here > sea ? here : sea;
     }
     Ground g;
-    g.albedo = 1.0 - 0.34 * sea +
+    g.albedo = 1.0 - 0.40 * sea +
                0.10 * (TileFractal(n.x * 5.0 + 16.0, n.y * 5.0 + 16.0, 64, 3, 19) - 0.5);
     for (const Crater& c : craters) {
         const double dx = n.x - c.centre.x, dy = n.y - c.centre.y, dz = n.z - c.centre.z;
@@ -114,6 +129,13 @@ Ground Surface(const Normal& n, const std::vector<Crater>& craters) {
     return g;
 }
 
+// The warp's sum saturates near a shine of 0.6, so the highlands are bent smoothly under it: the
+// brightest keep their craters and rays in place of a flat white.
+double Knee(double shine) {
+    constexpr double Start = 0.5, Room = 0.2;
+    return shine < Start ? shine : Start + Room * (1.0 - Exp(-(shine - Start) / Room));
+}
+
 // The moon lit from `phase` radians round from the viewer towards the right (0: full, pi/2:
 // the first quarter). `brightness` is the shine of the brightest highland.
 std::vector<uint8_t> DrawPhase(double phase, double brightness) {
@@ -122,8 +144,10 @@ std::vector<uint8_t> DrawPhase(double phase, double brightness) {
     // Height and albedo on the fine grid, then the light on it from the height's slopes.
     std::vector<Ground> ground(static_cast<size_t>(FineSize * FineSize));
     auto disc = [](int fx, int fy) {
-        return Normal{((fx + 0.5) / Fine - 0.5 - Centre) / RadiusX,
-                      ((fy + 0.5) / Fine - 0.5 - Centre) / RadiusY, 0.0};
+        const Offset p =
+            AlongTilt((fx + 0.5) / Fine - 0.5 - Centre, (fy + 0.5) / Fine - 0.5 - Centre,
+                      1.0 / Radius, 1.0 / (Radius * Stretch));
+        return Normal{p.x, p.y, 0.0};
     };
     for (int fy = 0; fy < FineSize; ++fy)
         for (int fx = 0; fx < FineSize; ++fx) {
@@ -146,9 +170,10 @@ std::vector<uint8_t> DrawPhase(double phase, double brightness) {
             const Normal n = OnSphere(p.x, p.y);
             // The slopes of the relief tilt the sphere's normal: crater walls facing the sun
             // light up and the far walls fall into shadow, most of all near the terminator.
-            const double gx = (height(fx + 1, fy) - height(fx - 1, fy)) * RadiusX * Fine / 2.0;
-            const double gy = (height(fx, fy + 1) - height(fx, fy - 1)) * RadiusY * Fine / 2.0;
-            Normal tilted = {n.x - gx * n.z, n.y - gy * n.z, n.z};
+            const Offset slope = AlongTilt((height(fx + 1, fy) - height(fx - 1, fy)) * Fine / 2.0,
+                                           (height(fx, fy + 1) - height(fx, fy - 1)) * Fine / 2.0,
+                                           Radius, Radius * Stretch);
+            Normal tilted = {n.x - slope.x * n.z, n.y - slope.y * n.z, n.z};
             const double length = Sqrt(Dot(tilted, tilted));
             tilted = {tilted.x / length, tilted.y / length, tilted.z / length};
             const double facing = Dot(tilted, sun);
@@ -160,7 +185,7 @@ std::vector<uint8_t> DrawPhase(double phase, double brightness) {
             const double scatter = 2.0 * Saturate(facing) / (Saturate(facing) + n.z + 0.05);
             const double lit = Smoothstep(-0.03, 0.12, broad) * Clamp(scatter, 0.0, 1.05);
             const double limb = 0.72 + 0.28 * Sqrt(n.z);
-            const double edge = Smoothstep(1.0, 0.965, r);
+            const double edge = Smoothstep(1.0, 0.95, r);
             const Ground& g = ground[static_cast<size_t>(fy * FineSize + fx)];
             const double value = (brightness * g.albedo * lit * limb + 0.045 * (1.0 - lit)) * edge;
             shine[static_cast<size_t>((fy / Fine) * MapSize + fx / Fine)] += value / (Fine * Fine);
@@ -170,7 +195,7 @@ std::vector<uint8_t> DrawPhase(double phase, double brightness) {
     // whitened levels in all three channels at once, which shows white, so that the face hides
     // the clouds behind it; the seas and the shadows stay below them, grey.
     std::vector<uint8_t> map(shine.size());
-    for (size_t i = 0; i < map.size(); ++i) map[i] = GreyByte(1.0 - shine[i]);
+    for (size_t i = 0; i < map.size(); ++i) map[i] = GreyByte(1.0 - Knee(shine[i]));
     return map;
 }
 
