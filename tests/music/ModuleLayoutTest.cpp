@@ -119,15 +119,11 @@ TEST(MusicLayout, SamplesStartAtSilenceAndLoopWithoutASeam) {
     }
 }
 
-// The overrun above holds for notes that step at most 4.3 source bytes per output frame at the
-// mixer's 22222 frames per second.
-TEST(MusicLayout, NoNoteStepsFasterThanTheOverrunAllows) {
-    std::vector<uint8_t> m = ReadModule();
-    ASSERT_GT(m.size(), 0x60u);
+// Every note of every pattern as the sequencer reads it: the pattern, the row, and the note with
+// the instrument its channel last named.
+template <typename Visit>
+void ForEachNote(const std::vector<uint8_t>& m, Visit visit) {
     const uint32_t orders = Word(m, 0x20), instruments = Word(m, 0x22), patterns = Word(m, 0x24);
-    std::vector<uint32_t> rates;
-    for (uint32_t i = 0; i < instruments; ++i)
-        rates.push_back(Word(m, Word(m, 0x60 + orders + 2 * i) * 16 + 0x20));
     for (uint32_t p = 0; p < patterns; ++p) {
         std::size_t at = Word(m, 0x60 + orders + 2 * instruments + 2 * p) * 16 + 2;
         std::vector<uint32_t> instrumentOf(32, 0);
@@ -136,17 +132,47 @@ TEST(MusicLayout, NoNoteStepsFasterThanTheOverrunAllows) {
                 if (what & 0x20) {
                     uint8_t note = m[at], instrument = m[at + 1];
                     if (instrument != 0) instrumentOf[what & 31] = instrument - 1u;
-                    if (note < 0x80) {
-                        double rate = rates[instrumentOf[what & 31]] *
-                                      std::pow(2.0, (note >> 4) - 4 + (note & 15) / 12.0);
-                        EXPECT_LE(rate / 22222, HighestStep) << "pattern " << p << " row " << row;
-                    }
+                    if (note < 0x80) visit(p, row, note, instrumentOf[what & 31]);
                     at += 2;
                 }
                 at += (what & 0x40 ? 1 : 0) + (what & 0x80 ? 2 : 0);
             }
         }
     }
+}
+
+// The overrun above holds for notes that step at most 4.3 source bytes per output frame at the
+// mixer's 22222 frames per second.
+TEST(MusicLayout, NoNoteStepsFasterThanTheOverrunAllows) {
+    std::vector<uint8_t> m = ReadModule();
+    ASSERT_GT(m.size(), 0x60u);
+    const uint32_t orders = Word(m, 0x20), instruments = Word(m, 0x22);
+    std::vector<uint32_t> rates;
+    for (uint32_t i = 0; i < instruments; ++i)
+        rates.push_back(Word(m, Word(m, 0x60 + orders + 2 * i) * 16 + 0x20));
+    ForEachNote(m, [&](uint32_t p, int row, uint8_t note, uint32_t instrument) {
+        double rate = rates[instrument] * std::pow(2.0, (note >> 4) - 4 + (note & 15) / 12.0);
+        EXPECT_LE(rate / 22222, HighestStep) << "pattern " << p << " row " << row;
+    });
+}
+
+// A crash marks a section's start, and only that: on the first row of a pattern (every section
+// starts a pattern), at most a dozen times in the song as its order list plays it.
+TEST(MusicLayout, CrashesOnlyStartSectionsAndAtMostADozen) {
+    std::vector<uint8_t> m = ReadModule();
+    ASSERT_GT(m.size(), 0x60u);
+    const std::vector<Sample> samples = Samples(m);
+    std::vector<int> crashesIn(Word(m, 0x24), 0);
+    ForEachNote(m, [&](uint32_t p, int row, uint8_t, uint32_t instrument) {
+        if (samples[instrument].name != "crash") return;
+        EXPECT_EQ(row, 0) << "a crash inside pattern " << p;
+        ++crashesIn[p];
+    });
+    int played = 0;
+    for (uint32_t i = 0; i < Word(m, 0x20); ++i)
+        if (std::size_t order = m[0x60 + i]; order < crashesIn.size()) played += crashesIn[order];
+    EXPECT_GT(played, 0);
+    EXPECT_LE(played, 12);
 }
 
 TEST(MusicLayout, LibopenmptReadsItWithoutWarningsAndTheSameOrders) {
