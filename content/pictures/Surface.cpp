@@ -254,7 +254,7 @@ Image<SurfaceSample> BuildSurface() {
                 const double chart = ChartLines(dx, dy);
                 engraving += onPlate ? 0.58 + 0.42 * Smoothstep(0.3, 0.8, chart) : here.engraving;
                 albedo = albedo + (onPlate ? MixColour(ChartNavy, ChartGold, chart) : here.albedo);
-                height += frameHeight(dx, dy);
+                height += here.height;
             }
         }
         constexpr double Count = SamplesX * SamplesY;
