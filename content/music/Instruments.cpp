@@ -241,10 +241,10 @@ Sound Lead() {
     tone.spectrum = [attack](int h, uint32_t t) {
         if (h > Highest) return 0.0f;
         double open = 1.0 - static_cast<double>(t) / attack;
-        double cutoff = 9 + 3 * open * open;
+        double cutoff = 11 + 3 * open * open;
         // Harmonics falling slower than a saw's keep the third to eighth, the presence range on
         // the lead's notes, up against the pads and the pluck.
-        double saw = 1.0 / Pow(h, 0.8);
+        double saw = 1.0 / Pow(h, 0.7);
         double ratio = h / cutoff;
         double ratio2 = ratio * ratio, ratio4 = ratio2 * ratio2;
         return static_cast<float>(saw / Sqrt(1 + ratio4 * ratio4));
