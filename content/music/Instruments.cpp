@@ -226,22 +226,28 @@ Sound Choir() {
     return sound;
 }
 
-// A bright lead, one voice, 64 samples a cycle so that its harmonics reach the top of the
-// spectrum; the attack opens a little further and settles. Vibrato belongs to the score.
+// A bright lead: two saws a few cents apart, 64 samples a cycle, whose beating repeats once per
+// loop, slowly enough to read as movement rather than as a wobble. Its harmonics reach 5 to 8
+// kHz on the hook's notes and stop at the twelfth, so that its highest notes stay under the
+// UltraSound's half rate and do not fold back; the attack opens a little further and settles.
+// Vibrato belongs to the score.
 Sound Lead() {
+    constexpr int Highest = 12;
     LoopedTone tone;
-    tone.loopLength = 8192;
-    tone.voiceCycles = {128};
+    tone.loopLength = 16384;
+    tone.voiceCycles = {256, 257};
     tone.attack = 1536;
     uint32_t attack = tone.attack;
     tone.spectrum = [attack](int h, uint32_t t) {
+        if (h > Highest) return 0.0f;
         double open = 1.0 - static_cast<double>(t) / attack;
-        double cutoff = 20 + 8 * open * open;
-        // Harmonics falling slower than a saw's keep the third to sixth, the presence range on
+        double cutoff = 11 + 3 * open * open;
+        // Harmonics falling slower than a saw's keep the third to eighth, the presence range on
         // the lead's notes, up against the pads and the pluck.
-        double saw = (h % 2 ? 1.0 : 0.8) / Pow(h, 0.75);
+        double saw = 1.0 / Pow(h, 0.7);
         double ratio = h / cutoff;
-        return static_cast<float>(saw / Sqrt(1 + ratio * ratio * ratio * ratio));
+        double ratio2 = ratio * ratio, ratio4 = ratio2 * ratio2;
+        return static_cast<float>(saw / Sqrt(1 + ratio4 * ratio4));
     };
     Sound sound = MakeLoopedTone("lead", tone);
     sound.volume = 30;
@@ -249,7 +255,8 @@ Sound Lead() {
 }
 
 // The lead a few cents sharp, for the right-hand voice of the lead's pair: the two beat slowly
-// against each other, so that the pair sounds wide instead of as one line in the middle.
+// against each other, so that the pair sounds wide instead of as one line in the middle. Only
+// its tuning differs, so the module stores the lead's bytes once for both.
 Sound LeadTwin() {
     constexpr double Cents = 6;
     Sound sound = Lead();

@@ -62,6 +62,15 @@ std::vector<uint8_t> PackPattern(const Pattern& pattern) {
     return packed;
 }
 
+// The segment of an earlier instrument with the same bytes, or 0: instruments that differ only
+// in their headers (a voice tuned a few cents apart) store their sample once.
+uint16_t SharedSegment(const std::vector<Instrument>& instruments,
+                       const std::vector<uint16_t>& segments, std::size_t i) {
+    for (std::size_t k = 0; k < i; ++k)
+        if (instruments[k].data == instruments[i].data) return segments[k];
+    return 0;
+}
+
 } // namespace
 
 std::vector<uint8_t> WriteS3m(const ModuleSettings& settings, const Song& song,
@@ -111,15 +120,20 @@ std::vector<uint8_t> WriteS3m(const ModuleSettings& settings, const Song& song,
         std::size_t at = out.Grow(packed.size());
         std::copy(packed.begin(), packed.end(), out.data.begin() + at);
     }
+    std::vector<uint16_t> segments;
     for (std::size_t i = 0; i < instruments.size(); ++i) {
         const Instrument& instrument = instruments[i];
         if (instrument.data.size() > 0xFFFF)
             throw std::runtime_error("sample " + instrument.name + " exceeds 64 KB");
         std::size_t header = headers[i];
-        uint16_t segment = out.Align();
-        std::size_t at = out.Grow(instrument.data.size());
-        std::copy(instrument.data.begin(), instrument.data.end(), out.data.begin() + at);
-        out.data.resize(out.data.size() + SampleTailSilence, 128);
+        segments.push_back(SharedSegment(instruments, segments, i));
+        if (segments.back() == 0) {
+            segments.back() = out.Align();
+            std::size_t at = out.Grow(instrument.data.size());
+            std::copy(instrument.data.begin(), instrument.data.end(), out.data.begin() + at);
+            out.data.resize(out.data.size() + SampleTailSilence, 128);
+        }
+        uint16_t segment = segments.back();
 
         out.Put8(header + 0x00, 1); // sample
         out.PutText(header + 0x01, instrument.name, 12);

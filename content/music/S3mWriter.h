@@ -18,6 +18,7 @@ struct ModuleSettings {
 
 // The whole file: header, order list, parapointers, instrument headers, packed patterns and
 // unsigned 8-bit sample data, each sample followed by silence for players that read past its end.
+// Instruments whose sample bytes are the same share one copy of them.
 std::vector<uint8_t> WriteS3m(const ModuleSettings& settings, const Song& song,
                               const std::vector<Instrument>& instruments);
 
