@@ -35,6 +35,9 @@ struct SurfaceSample {
     Normal frame; // the brass frame with a plain plate
     Normal gears; // the frame with a planetary gear train on the plate
     Globe globe;  // the plate seen as a world that the lights paint
+    // The field round the frame as a flat sheet of the map under its ridges (on: the field lies
+    // on top here), so that the lights spread a map's shapes across it at their own size.
+    Globe field;
     // Star-chart engraving depth 0..1: 0.5 where the surface is plain, 1 on a line's crest.
     double engraving = 0.5;
     // Coarse height 0..1 of the frame.
