@@ -3,8 +3,9 @@
 // surface through coordinate planes, and each plane they read for the second coordinate is a
 // different piece: a globe, on which every light map is a world of its own, a planetary gear
 // train, and a star chart engraved into the plate, which the bump light draws. The first
-// coordinate, which every light reads, comes from the frame round the plate and from the
-// globe's across on it, so that the frame's outline is the same under every light.
+// coordinate, which every light reads, comes from the ring and rim round the plate, from the
+// map wound round the field outside them and from the globe's across on the plate, so that the
+// frame's outline is the same under every light.
 #pragma once
 
 #include "content/pictures/Image.h"
