@@ -47,8 +47,9 @@ std::vector<uint8_t> DrawLightCoords(const Image<SurfaceSample>& surface) {
             const SurfaceSample& s = surface.At(x, y);
             const double relief = Groove + (Crest - Groove) * s.engraving;
             const size_t i = Reversed(x, y);
-            p0[i] = Coordinate(128.0 + (s.globe.on ? s.globe.u : Reach * s.frame.nx));
-            p3[i] = Coordinate(128.0 + (s.globe.on ? s.globe.v : Reach * s.frame.ny));
+            const Globe& sheet = s.globe.on ? s.globe : s.field;
+            p0[i] = Coordinate(128.0 + (sheet.on ? sheet.u : Reach * s.frame.nx));
+            p3[i] = Coordinate(128.0 + (sheet.on ? sheet.v : Reach * s.frame.ny));
             p1[i] = Coordinate(128.0 + Reach * s.gears.ny);
             p2[i] = Coordinate(p1[i] - Floor(relief + 0.5));
         }

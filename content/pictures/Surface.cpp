@@ -105,6 +105,25 @@ Globe GlobeAt(double dx, double dy) {
     return {arc * dx / r, arc * dy / r, true};
 }
 
+// Read through its normals, the field's shallow ridges fold a patch of the map a few dozen
+// texels wide to and fro across the whole field, magnified five times and more: a map's spots
+// and lanes swell into blots there, and the rest is one flat colour. The field winds the map
+// round the plate instead, twice round and outwards at about a texel to every 1.7 pixels, so
+// that a map's shapes sweep round the frame at near their own size, and show as rays under a
+// light that reads the first coordinate alone. The map wraps, so the turns close on themselves.
+// The ridges are left out of it: bent by their normals, even by a few texels, the sheet
+// scatters neighbouring pixels over the map's fine detail, which shows as grain and, in the
+// burn-out, as red speckle along the lanes.
+constexpr double FieldScale = 0.6; // texels per pixel width, outwards
+constexpr double FieldTurns = 2.0; // times the map goes round the plate
+constexpr double MapTexels = 256.0;
+
+Globe FieldAt(double dx, double dy) {
+    const double r = Length(dx, dy), theta = Atan2(dy, dx);
+    if (FrameAt(r, theta).height > Field(r, theta).height) return {}; // ring, rim or plate
+    return {FieldTurns * MapTexels * theta / TwoPi, FieldScale * r, true};
+}
+
 // A spur wheel standing on the plate: a domed face, bevelled teeth, a hub boss and five
 // lightening holes through its web.
 struct Wheel {
@@ -263,6 +282,7 @@ Image<SurfaceSample> BuildSurface() {
         // The globe is read at the pixel's centre: coordinates averaged across the limb would
         // point at texels that lie on neither side of it.
         sample.globe = GlobeAt(px + 0.5 - CentreX, (py + 0.5) * RowHeight - CentreY);
+        sample.field = FieldAt(px + 0.5 - CentreX, (py + 0.5) * RowHeight - CentreY);
         sample.gears = gears.Unit();
         sample.albedo = albedo * (1.0 / Count);
         sample.engraving = engraving / Count;

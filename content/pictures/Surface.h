@@ -3,8 +3,9 @@
 // surface through coordinate planes, and each plane they read for the second coordinate is a
 // different piece: a globe, on which every light map is a world of its own, a planetary gear
 // train, and a star chart engraved into the plate, which the bump light draws. The first
-// coordinate, which every light reads, comes from the frame round the plate and from the
-// globe's across on it, so that the frame's outline is the same under every light.
+// coordinate, which every light reads, comes from the ring and rim round the plate, from the
+// map wound round the field outside them and from the globe's across on the plate, so that the
+// frame's outline is the same under every light.
 #pragma once
 
 #include "content/pictures/Image.h"
@@ -35,6 +36,9 @@ struct SurfaceSample {
     Normal frame; // the brass frame with a plain plate
     Normal gears; // the frame with a planetary gear train on the plate
     Globe globe;  // the plate seen as a world that the lights paint
+    // The field round the frame as a flat sheet of the map under its ridges (on: the field lies
+    // on top here), so that the lights spread a map's shapes across it at their own size.
+    Globe field;
     // Star-chart engraving depth 0..1: 0.5 where the surface is plain, 1 on a line's crest.
     double engraving = 0.5;
     // Coarse height 0..1 of the frame.

@@ -258,6 +258,40 @@ TEST_F(ResourceFileTest, BumpLightShowsTheEngravingAtEveryBias) {
     }
 }
 
+// Outside the toothed ring every light reads the field, whose first coordinate (plane 0) and
+// the globe variant's second (plane 3) must spread a map across it at near its own size: read
+// through the field's shallow normals alone, a few dozen texels were magnified over the whole
+// field, and a map's spots swelled into blots. Neighbours stay a few texels apart, or the map
+// breaks into grain.
+TEST_F(ResourceFileTest, FieldSpreadsTheMapsRoundTheFrame) {
+    ASSERT_EQ(File->size(), orv::MinimumResourceFileSize);
+    constexpr int Width = 320, Height = 133, Size = Width * Height;
+    const uint8_t* p0 = Resource(0);
+    const uint8_t* p3 = p0 + 3 * Size;
+    const auto at = [](int x, int y) { return Size - 1 - (y * Width + x); }; // stored backwards
+    const auto onField = [](int x, int y) {
+        const double dx = x + 0.5 - Width / 2.0, dy = (y + 0.5) * 1.8 - Height * 1.8 / 2.0;
+        return dx * dx + dy * dy > 125.0 * 125.0;
+    };
+    const auto apart = [](uint8_t a, uint8_t b) {
+        const int d = std::abs(a - b);
+        return std::min(d, 256 - d);
+    };
+    std::vector<bool> read(65536);
+    int pairs = 0, close = 0;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x + 1 < Width; ++x) {
+            if (!onField(x, y) || !onField(x + 1, y)) continue;
+            const int i = at(x, y), j = at(x + 1, y);
+            read[p0[i] * 256 + p3[i]] = true;
+            ++pairs;
+            close += apart(p0[i], p0[j]) <= 3 && apart(p3[i], p3[j]) <= 3;
+        }
+    // The field's normals alone read about a thousand texels.
+    EXPECT_GT(std::count(read.begin(), read.end(), true), 65536 / 16);
+    EXPECT_GT(close, pairs * 9 / 10);
+}
+
 // A card is one bold symbol on a ground of its own inside a white frame with a dark keyline,
 // with transparent rounded corners. The symbol's ink lies far from the ground's level (else the
 // swinging overlay ramps blend them into one colour) and spans most of the face's width; the two
