@@ -18,14 +18,12 @@ constexpr Point Centre = {CardWidth / 2.0, CardHeight / 2.0};
 
 // Overlay levels (a tile byte shifted right by 3). A card's colours swing between the overlay's
 // two ramps, so a level names a pair: cool on one swing, warm on the other.
-constexpr double White = 31.0;   // white on both swings
-constexpr double Pale = 28.0;    // silver / pale gold
-constexpr double Gold = 24.0;    // light silver / gold
-constexpr double Amber = 20.0;   // grey-blue / orange
-constexpr double Copper = 16.0;  // slate / copper
-constexpr double Crimson = 11.0; // navy / crimson
-constexpr double Dusk = 5.0;     // deep violet / maroon
-constexpr double Black = 1.0;    // the darkest opaque level
+constexpr double White = 31.0; // white on both swings
+constexpr double Pale = 28.0;  // silver / pale gold
+constexpr double Gold = 24.0;  // light silver / gold
+constexpr double Amber = 20.0; // grey-blue / orange
+constexpr double Dusk = 5.0;   // deep violet / maroon
+constexpr double Black = 1.0;  // the darkest opaque level
 
 // Width of the dark line round every symbol, so that it stands off any ground.
 constexpr double Outline = 3.5;
@@ -66,6 +64,9 @@ std::vector<uint8_t> SampleCard(const Card& card) {
 // The frame shared by all cards: a dark keyline round the outside, which parts the card from
 // a bright or busy picture behind it, then a broad white band with a dark line inside it, so
 // that the card keeps a solid edge when it turns edge-on; inside lies the card's own ground.
+// Grounds are dark on both swings (black, or deep violet and maroon): the cards fly over orange,
+// red and pink pictures, where a crimson or copper ground on the warm swing takes on the hue
+// behind it and only the frame tells the card apart.
 // A texel is 0.75 units wide and 2.4 tall, so the keyline is cut a little deeper along the
 // short sides to stay one texel thick there.
 double Framed(Point p, double ground, double symbol) {
@@ -126,7 +127,7 @@ std::vector<uint8_t> DrawSunCard() {
         // A dark ring between disc and rays, and a white-hot core.
         if (disc > -6.0 && disc < -3.0) symbol = Black;
         if (r < 13.0) symbol = White;
-        return Framed(p, Crimson, symbol);
+        return Framed(p, Dusk, symbol);
     });
 }
 
@@ -160,9 +161,8 @@ std::vector<uint8_t> DrawPlanetCard() {
         const double band = ring > -ringInner ? ring : -ringInner;
         // The ring's near half passes in front of the disc, its far half behind it.
         const bool front = p.y > planet.y;
-        if (band < 0.0 && (front || disc > 0.0)) return Framed(p, Copper, White);
-        if (std::abs(band) < Outline * 0.6 && (front || disc > 0.0))
-            return Framed(p, Copper, Black);
+        if (band < 0.0 && (front || disc > 0.0)) return Framed(p, Dusk, White);
+        if (std::abs(band) < Outline * 0.6 && (front || disc > 0.0)) return Framed(p, Dusk, Black);
         double symbol = Filled(Union(disc, band), Pale);
         if (disc < 0.0) {
             // Broad belts, and the night side a crescent along the bottom: lit from above.
@@ -177,7 +177,7 @@ std::vector<uint8_t> DrawPlanetCard() {
                     : 0.0;
             symbol = moons;
         }
-        return Framed(p, Copper, symbol);
+        return Framed(p, Dusk, symbol);
     });
 }
 

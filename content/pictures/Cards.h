@@ -14,11 +14,11 @@ namespace pictures {
 inline constexpr double CardWidth = 120.0;
 inline constexpr double CardHeight = 240.0;
 
-// 2 (top left): a gold sun on crimson, its upright rays the card's length.
+// 2 (top left): a gold sun on deep violet-maroon, its upright rays the card's length.
 std::vector<uint8_t> DrawSunCard();
 // 3 (top right): a pale crescent on its back on black, among stars.
 std::vector<uint8_t> DrawMoonCard();
-// 4 (bottom left): the ringed planet on copper.
+// 4 (bottom left): the ringed planet on deep violet-maroon.
 std::vector<uint8_t> DrawPlanetCard();
 // 5 (bottom right): a white compass star on black.
 std::vector<uint8_t> DrawStarCard();

@@ -345,43 +345,47 @@ Mastered DrawSunlightMap() {
 }
 
 Mastered DrawNebulaMap() {
-    // A dark nebula: crimson-copper filaments torn through faint crimson veils over black, a
-    // violet spiral galaxy with a pale core, and stars. Two hues only, and black between them:
-    // the map lies under another light in most of its segments, and a broad pale cloud there
-    // reads as a wash over that light's subject. Red leads green in the filaments, so that
-    // where two lights add the sum runs to copper, never to olive. Stars are a few texels wide:
-    // a warp or a light can squeeze several texels into one pixel, and a one-texel star would
-    // flicker as dots.
-    std::vector<Glow> stars = Stars(40, 1.9, {1.0, 0.86, 0.74}, 13);
-    for (const Glow& g : Cluster(92, 110, 30, 18, {0.85, 0.65, 1.0}, 131)) stars.push_back(g);
-    for (const Glow& g : Cluster(210, 214, 20, 10, {1.0, 0.7, 0.5}, 132)) stars.push_back(g);
+    // A night sky: deep blue clouds torn by black dust lanes, violet filaments along the clouds'
+    // ridges, two small spiral galaxies with pale cores, and stars. The moons' warps magnify a
+    // texel eight times and more, so a screen shows a window of some forty texels: every form is
+    // a few tens of texels across, large enough to read there, and the lanes are wide and black,
+    // which keeps the moons and the cards clear of the sky. Blue and violet, and black between
+    // them: the copper and ember worlds add their light onto this one, and a sum of copper and
+    // blue stays copper over dark rather than turning olive. Stars are a few texels wide: a warp
+    // or a light can squeeze several texels into one pixel, and a one-texel star would flicker.
+    std::vector<Glow> stars = Stars(60, 2.2, {0.80, 0.86, 1.0}, 13);
+    for (const Glow& g : Cluster(70, 60, 22, 14, {0.85, 0.80, 1.0}, 131)) stars.push_back(g);
+    for (const Glow& g : Cluster(196, 182, 18, 10, {0.75, 0.85, 1.0}, 132)) stars.push_back(g);
     const std::vector<Glow> cores = {
-        {92, 110, 16, {0.60, 0.25, 0.95}},
-        {92, 110, 6, {0.75, 0.62, 0.95}},
+        {70, 60, 9, {0.55, 0.35, 1.0}},
+        {70, 60, 3.5, {0.9, 0.85, 1.0}},
+        {196, 182, 7, {0.40, 0.40, 1.0}},
+        {196, 182, 3, {0.85, 0.9, 1.0}},
     };
     ColourImage image(MapSize, MapSize);
     image.Fill([&](int x, int y) {
-        const double arms = Spiral(From(92, 110, x, y), 80.0, 2, 2.2, 0.0);
-        const double cloud = Cloud(x, y, 4, 133, 0.5, 0.8);
-        const double dust = Cloud(x, y, 8, 135, 0.4, 0.8);
-        // Ridges of a fractal: where it crosses its middle value, a bright thread.
-        const double ridge =
-            1.0 -
-            std::fabs(2.0 * TileFractal(x * 6.0 / MapSize, y * 6.0 / MapSize, 6, 3, 137) - 1.0);
-        const double filament = Pow(ridge, 5.0) * Smoothstep(0.05, 0.5, cloud + 0.3 * dust);
-        const Colour veil = Colour{0.30, 0.05, 0.02} * cloud * dust;
-        const Colour threads = Colour{1.4, 0.38, 0.07} * filament;
-        const Colour galaxy = Colour{0.6, 0.14, 0.95} * arms * (0.5 + 0.5 * dust);
-        return veil + threads + galaxy + Glows(cores, x, y) + Glows(stars, x, y);
+        const double arms = Spiral(From(70, 60, x, y), 44.0, 2, 2.0, 0.0) +
+                            Spiral(From(196, 182, x, y), 34.0, 2, 1.8, 0.4);
+        const double cloud = Cloud(x, y, 3, 133, 0.35, 0.75);
+        const double dust = Cloud(x, y, 6, 135, 0.3, 0.8);
+        // Where a fractal crosses its middle value, a bright thread; where another does, a dark
+        // lane a few texels wide, across everything but the galaxies' cores and the stars.
+        const double thread = TileFractal(x * 4.0 / MapSize, y * 4.0 / MapSize, 4, 3, 137) - 0.5;
+        const double rift = TileFractal(x * 3.0 / MapSize, y * 3.0 / MapSize, 3, 2, 139) - 0.5;
+        const double lane = SoftLine(rift, 0.035);
+        const double filament = SoftLine(thread, 0.018) * Smoothstep(0.1, 0.6, cloud + 0.3 * dust);
+        const Colour sky = Colour{0.10, 0.12, 0.80} * cloud * (0.55 + 0.45 * dust);
+        const Colour threads = Colour{0.50, 0.12, 0.95} * filament;
+        const Colour galaxy = Colour{0.40, 0.28, 0.95} * arms * (0.6 + 0.4 * dust);
+        return (sky + threads + galaxy) * (1.0 - lane) + Glows(cores, x, y) + Glows(stars, x, y);
     });
-    // Only the filaments' crests, the galaxy's core and the stars step to white: on a map this
-    // dark, the frame's coarse contrast comes from them, and without it the fine lines of the
-    // light beneath (the engraving, the worlds) stand out as speckle. The warps of the moons
-    // magnify a texel eight times or more, and the engraving's light walks the map along fine
-    // lines: blurred over a few texels, neighbouring texels settle on the same terraces or the
-    // next, so the clouds show soft steps instead of blocks and speckle.
-    return Finish(BlurWrapped(image, 2.0), Presentation::Light2,
-                  {.strength = 1.15, .highlight = {.from = 0.85, .white = 0.6}});
+    // The clouds' densest hearts, the filaments' crests, the galaxies' cores and the stars step
+    // to white: on a map this dark, the frame's coarse contrast comes from them, and without it the
+    // fine lines of the light beneath (the engraving, the worlds) stand out as speckle. Blurred
+    // over a few texels, neighbouring texels settle on the same terraces or the next, so that
+    // magnified the clouds show soft steps instead of blocks and speckle.
+    return Finish(BlurWrapped(image, 2.5), Presentation::Light2,
+                  {.strength = 1.15, .highlight = {.from = 0.6, .white = 0.6}});
 }
 
 Mastered DrawCopperMap() {

@@ -12,8 +12,8 @@ namespace pictures {
 // 10: the face of the sun, glowing gold with fine granulation, spots, faculae and a flare, dark
 // filaments along its diagonals; the light of the opening surface and of the final burn-out.
 Mastered DrawSunlightMap();
-// 13: a violet nebula with a rose spiral galaxy, a teal one and star clusters; the turning warp of
-// the middle of the show.
+// 13: a night sky of deep blue clouds, violet filaments and black dust lanes, two small spiral
+// galaxies and stars; the turning warp of the middle of the show.
 Mastered DrawNebulaMap();
 // 15: folded sheets of copper and rose light with verdigris patches, dark seams between.
 Mastered DrawCopperMap();
