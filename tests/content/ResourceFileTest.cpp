@@ -2,12 +2,14 @@
 // properties the scenes need from its pictures.
 #include "content/pictures/ResourceFile.h"
 #include "content/pictures/Display.h"
+#include "content/pictures/Surface.h"
 #include "resources/Picture.h"
 #include "resources/ResourceFile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -290,6 +292,57 @@ TEST_F(ResourceFileTest, FieldSpreadsTheMapsRoundTheFrame) {
     // The field's normals alone read about a thousand texels.
     EXPECT_GT(std::count(read.begin(), read.end(), true), 65536 / 16);
     EXPECT_GT(close, pairs * 9 / 10);
+}
+
+// The gear train on the plate (plane 1, lit by the copper giant in segment 20, and plane 2 under
+// the chart's lines). Drawn as a relief with upright walls and fine teeth, its wheels lay as
+// level as the floor and read the same belts, and only their walls showed, as specks: one pair
+// of neighbouring pixels in eight was more than 20 texels apart. Now the parts meet softly, and
+// each part leans onto a belt of its own: with the copper giant's shifts as the script leaves
+// them through segment 20 (2u - v held at 204), the wheels burn copper on a dark floor.
+TEST_F(ResourceFileTest, GearTrainShowsBroadWheelsOnBeltsOfTheirOwn) {
+    ASSERT_EQ(File->size(), orv::MinimumResourceFileSize);
+    constexpr int Width = 320, Height = 133, Size = Width * Height;
+    const pictures::Image<pictures::SurfaceSample> surface = pictures::BuildSurface();
+    const auto radius = [](int x, int y) {
+        const double dx = x + 0.5 - Width / 2.0, dy = (y + 0.5) * 1.8 - Height * 1.8 / 2.0;
+        return std::sqrt(dx * dx + dy * dy);
+    };
+    int pairs = 0, apart = 0;
+    for (int y = 0; y + 1 < Height; ++y)
+        for (int x = 0; x + 1 < Width; ++x) {
+            if (radius(x, y) > 97.0) continue;
+            const double lean = 80.0 * surface.At(x, y).gears.ny;
+            for (const auto& next : {surface.At(x + 1, y), surface.At(x, y + 1)}) {
+                ++pairs;
+                apart += std::fabs(80.0 * next.gears.ny - lean) > 20.0;
+            }
+        }
+    EXPECT_LT(apart, pairs / 50);
+
+    constexpr int HeldPhase = 204;
+    const std::vector<uint8_t> copper = MapPlanes(15, 3);
+    const uint8_t* p0 = Resource(0);
+    const uint8_t* p1 = p0 + Size;
+    double wheelLight = 0.0, floorLight = 0.0;
+    int wheelPixels = 0, floorPixels = 0;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
+            const int i = Size - 1 - (y * Width + x); // stored backwards
+            const auto u = static_cast<uint8_t>(p0[i] + HeldPhase / 2), v = p1[i];
+            const int light = copper[v * 256 + u]; // red
+            const double wheels = surface.At(x, y).wheels;
+            if (wheels > 0.99) {
+                wheelLight += light;
+                ++wheelPixels;
+            } else if (wheels == 0.0 && radius(x, y) < 66.0) {
+                floorLight += light;
+                ++floorPixels;
+            }
+        }
+    ASSERT_GT(wheelPixels, Size / 40);
+    ASSERT_GT(floorPixels, Size / 40);
+    EXPECT_GT(wheelLight / wheelPixels, 3.0 * floorLight / floorPixels);
 }
 
 // A card is one bold symbol on a ground of its own inside a white frame with a dark keyline,
