@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -163,6 +164,32 @@ TEST_F(ResourceFileTest, EdgeMeasureCatchesAMapThatDoesNotTile) {
     for (int i = 0; i < 65536; ++i) ramp[i] = static_cast<uint8_t>(i & 255); // 0..255 across
     const EdgeDifferences d = MeasureEdges(ramp.data());
     EXPECT_GT(d.acrossColumns, 1.2 * d.insideColumns + 0.25);
+}
+
+TEST_F(ResourceFileTest, GearFieldIsSoftWhereTheLastWarpZoomsThroughIt) {
+    // The grey warp sees the wheels within some 40 texels of the map's middle up to a dozen pixels
+    // a texel: there neighbours differ by a few units (a level or so on the screen), except on
+    // the hubs and axle holes, which the thinning overlay shows to its end. Further out the
+    // wheels keep crisp edges for the overlay, which shows the whole map small.
+    const uint8_t* field = Resource(14);
+    const auto at = [field](int x, int y) { return static_cast<int>(field[y * 256 + x]); };
+    const auto nearHub = [](int x, int y) {
+        return std::hypot(x - 158.0, y - 118.0) < 19.0 || std::hypot(x - 100.0, y - 165.0) < 12.0;
+    };
+    int zoomedStep = 0, outerStep = 0;
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 255; ++x) {
+            const int step = std::abs(at(x + 1, y) - at(x, y));
+            const double r = std::hypot(x - 128.0, y - 128.0);
+            if (r < 40.0 && !nearHub(x, y)) zoomedStep = std::max(zoomedStep, step);
+            if (r > 90.0) outerStep = std::max(outerStep, step);
+        }
+    }
+    EXPECT_LE(zoomedStep, 6);
+    EXPECT_GE(outerStep, 12);
+    // The middle wheel's hub stands bright round a dark axle hole.
+    EXPECT_LE(at(158, 118), 4);
+    EXPECT_GE(at(168, 118), 36);
 }
 
 TEST_F(ResourceFileTest, LightMapsLeaveDarkGroundWithoutWhitening) {
