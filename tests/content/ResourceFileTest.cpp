@@ -166,6 +166,32 @@ TEST_F(ResourceFileTest, EdgeMeasureCatchesAMapThatDoesNotTile) {
     EXPECT_GT(d.acrossColumns, 1.2 * d.insideColumns + 0.25);
 }
 
+TEST_F(ResourceFileTest, NebulaLeavesAClearingOfStarsWhereTheWarpsZoomThroughIt) {
+    // Every warp shows the texels round the map's middle when it zooms through: dense clouds there
+    // fill the screen with one pale wash over the sun. Inside 40 texels the clouds cover under half
+    // the share they cover beyond 75, and stars stand white in the clearing.
+    const std::vector<uint8_t> planes = MapPlanes(13, 2);
+    const auto level = [&planes](int c, int x, int y) { return planes[c * 65536 + y * 256 + x]; };
+    int inside = 0, insideCloud = 0, insideWhite = 0, outside = 0, outsideCloud = 0;
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            const double r = std::hypot(x - 128.0, y - 128.0);
+            const bool cloud = level(2, x, y) >= 4;
+            const bool white = std::min({level(0, x, y), level(1, x, y), level(2, x, y)}) >= 5;
+            if (r < 40.0) {
+                ++inside;
+                insideCloud += cloud;
+                insideWhite += white;
+            } else if (r > 75.0) {
+                ++outside;
+                outsideCloud += cloud;
+            }
+        }
+    }
+    EXPECT_LT(2.0 * insideCloud / inside, static_cast<double>(outsideCloud) / outside);
+    EXPECT_GT(static_cast<double>(insideWhite) / inside, 0.01);
+}
+
 TEST_F(ResourceFileTest, GearFieldIsSoftWhereTheLastWarpZoomsThroughIt) {
     // The grey warp sees the wheels within some 40 texels of the map's middle up to a dozen pixels
     // a texel: there neighbours differ by a few units (a level or so on the screen), except on
