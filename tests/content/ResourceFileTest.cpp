@@ -167,6 +167,58 @@ TEST_F(ResourceFileTest, EdgeMeasureCatchesAMapThatDoesNotTile) {
     EXPECT_GT(d.acrossColumns, 1.2 * d.insideColumns + 0.25);
 }
 
+TEST_F(ResourceFileTest, NebulaLeavesAClearingOfStarsWhereTheWarpsZoomThroughIt) {
+    // Every warp shows the texels round the map's middle when it zooms through: dense clouds there
+    // fill the screen with one pale wash over the sun. Inside 40 texels the clouds cover under half
+    // the share they cover beyond 75, and stars stand white in the clearing.
+    const std::vector<uint8_t> planes = MapPlanes(13, 2);
+    const auto level = [&planes](int c, int x, int y) { return planes[c * 65536 + y * 256 + x]; };
+    int inside = 0, insideCloud = 0, insideWhite = 0, outside = 0, outsideCloud = 0;
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            const double r = std::hypot(x - 128.0, y - 128.0);
+            const bool cloud = level(2, x, y) >= 4;
+            const bool white = std::min({level(0, x, y), level(1, x, y), level(2, x, y)}) >= 5;
+            if (r < 40.0) {
+                ++inside;
+                insideCloud += cloud;
+                insideWhite += white;
+            } else if (r > 75.0) {
+                ++outside;
+                outsideCloud += cloud;
+            }
+        }
+    }
+    EXPECT_LT(2.0 * insideCloud / inside, static_cast<double>(outsideCloud) / outside);
+    EXPECT_GT(static_cast<double>(insideWhite) / inside, 0.01);
+}
+
+TEST_F(ResourceFileTest, GearFieldIsSoftWhereTheLastWarpZoomsThroughIt) {
+    // The grey warp sees the wheels within some 40 texels of the map's middle up to a dozen pixels
+    // a texel: there neighbours differ by a few units (a level or so on the screen), except on
+    // the hubs and axle holes, which the thinning overlay shows to its end. Further out the
+    // wheels keep crisp edges for the overlay, which shows the whole map small.
+    const uint8_t* field = Resource(14);
+    const auto at = [field](int x, int y) { return static_cast<int>(field[y * 256 + x]); };
+    const auto nearHub = [](int x, int y) {
+        return std::hypot(x - 158.0, y - 118.0) < 19.0 || std::hypot(x - 100.0, y - 165.0) < 12.0;
+    };
+    int zoomedStep = 0, outerStep = 0;
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 255; ++x) {
+            const int step = std::abs(at(x + 1, y) - at(x, y));
+            const double r = std::hypot(x - 128.0, y - 128.0);
+            if (r < 40.0 && !nearHub(x, y)) zoomedStep = std::max(zoomedStep, step);
+            if (r > 90.0) outerStep = std::max(outerStep, step);
+        }
+    }
+    EXPECT_LE(zoomedStep, 6);
+    EXPECT_GE(outerStep, 12);
+    // The middle wheel's hub stands bright round a dark axle hole.
+    EXPECT_LE(at(158, 118), 4);
+    EXPECT_GE(at(168, 118), 36);
+}
+
 TEST_F(ResourceFileTest, LightMapsLeaveDarkGroundWithoutWhitening) {
     ASSERT_EQ(File->size(), orv::MinimumResourceFileSize);
     // Resources 10 and 13 are loaded with PlaneShift 2, the others with 3.
