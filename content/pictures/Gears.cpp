@@ -4,6 +4,7 @@
 #include "content/pictures/Image.h"
 #include "content/pictures/Shapes.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -51,6 +52,13 @@ constexpr double BevelLevel = 44.0;
 constexpr double HubLevel = 52.0;
 constexpr double SpokeLevel = 30.0;
 
+// Blur of the edges, in texels, over most of the map and where the last warp zooms through it
+// (within ZoomedInner texels of the middle, easing back by ZoomedOuter).
+constexpr double EdgeBlur = 1.2;
+constexpr double ZoomedEdgeBlur = 3.0;
+constexpr double ZoomedInner = 45.0;
+constexpr double ZoomedOuter = 75.0;
+
 // A soft ridge of the given height and half-width at distance d from its crest.
 double Ridge(double d, double height, double width) {
     return height * Exp(-(d * d) / (width * width));
@@ -95,6 +103,18 @@ double GearValue(const Gear& gear, double x, double y) {
     return SpokeLevel * (0.75 + 0.25 * lamp) + (HubLevel - 6.0 - SpokeLevel) * inward + innerRim;
 }
 
+// 1 on a wheel's hub and axle hole, which the thinning warp shows to its last seconds: they
+// keep their crisp edges everywhere.
+double OnHub(int x, int y) {
+    double hub = 0.0;
+    for (const Gear& gear : Gears) {
+        const double r = Length(WrapDelta(gear.x, x, MapSize), WrapDelta(gear.y, y, MapSize));
+        const double outer = gear.radius * 0.36;
+        hub = std::max(hub, Smoothstep(outer + 4.0, outer, r));
+    }
+    return hub;
+}
+
 } // namespace
 
 std::vector<uint8_t> DrawGearField() {
@@ -118,12 +138,24 @@ std::vector<uint8_t> DrawGearField() {
             field.At(x, y) = sum / (Samples * Samples);
         }
     }
-    // The last warp zooms a texel to a dozen pixels: every edge is spread over several texels,
-    // so that neighbouring blocks differ by a level or so instead of showing as tiles.
-    const FieldImage soft = BlurWrapped(field, 1.2);
+    // The last warp zooms through the map with its square centred 30 texels from the map's
+    // middle, so only the wheels within some 60 texels of it are seen magnified, a texel up to a
+    // dozen pixels wide; there every edge is spread over several texels more, so that
+    // neighbouring blocks differ by a level or so instead of showing as tiles. Further out, and
+    // in the overlay, which shows the whole map at under two pixels a texel, edges stay crisp.
+    const FieldImage soft = BlurWrapped(field, EdgeBlur);
+    const FieldImage softer = BlurWrapped(field, ZoomedEdgeBlur);
     std::vector<uint8_t> map(MapSize * MapSize);
-    for (size_t i = 0; i < map.size(); ++i)
-        map[i] = static_cast<uint8_t>(Floor(soft.pixels[i] + 0.5));
+    for (int y = 0; y < MapSize; ++y) {
+        for (int x = 0; x < MapSize; ++x) {
+            const size_t i = static_cast<size_t>(y * MapSize + x);
+            const double zoomed =
+                Smoothstep(ZoomedOuter, ZoomedInner, Length(x - MapSize / 2.0, y - MapSize / 2.0)) *
+                (1.0 - OnHub(x, y));
+            map[i] =
+                static_cast<uint8_t>(Floor(Mix(soft.pixels[i], softer.pixels[i], zoomed) + 0.5));
+        }
+    }
     return map;
 }
 

@@ -24,6 +24,17 @@ constexpr double Reach = 80.0;
 // be a one-row step that the frame's rows break into dashes.
 constexpr double Groove = -124.0;
 constexpr double Crest = 92.0;
+constexpr double PlainRelief = Groove + (Crest - Groove) * PlainPlate;
+
+// The copper giant's belts lie along 2u - v (see DrawCopperMap), and while the gear train is
+// lit by it both shifts step forward, one texel across and two down a tick, which leaves
+// 2u - v at every pixel where it is: the belts stand still on the screen. On the plate the
+// train's plane follows the globe's across at twice its rate, so that a pixel's belt depends
+// on its lean alone and a part leaning one way lies on one belt across its whole width, where
+// under a plane that ignored the across the belts ran as upright stripes through every part.
+// The offset puts the floor on the dark belt with the shifts as segment 20 finds them
+// (2u - v is 204 further on there).
+constexpr double BeltOffset = 21.0;
 
 uint8_t Coordinate(double value) {
     return static_cast<uint8_t>(static_cast<int>(Floor(value + 0.5)) & 0xff);
@@ -50,7 +61,12 @@ std::vector<uint8_t> DrawLightCoords(const Image<SurfaceSample>& surface) {
             const Globe& sheet = s.globe.on ? s.globe : s.field;
             p0[i] = Coordinate(128.0 + (sheet.on ? sheet.u : Reach * s.frame.nx));
             p3[i] = Coordinate(128.0 + (sheet.on ? sheet.v : Reach * s.frame.ny));
-            p1[i] = Coordinate(128.0 + Reach * s.gears.ny);
+            // Over the wheels the chart's lines go into P1 (see the header); the difference of
+            // the two planes stays the relief.
+            const double line = s.wheels * (relief - PlainRelief);
+            const double train = Reach * s.gears.ny + line;
+            p1[i] = s.globe.on ? Coordinate(2.0 * p0[i] - 128.0 + BeltOffset + train)
+                               : Coordinate(128.0 + train);
             p2[i] = Coordinate(p1[i] - Floor(relief + 0.5));
         }
     }

@@ -14,7 +14,9 @@ inline constexpr int PlaneSize = FrameWidth * FrameHeight; // 42560
 // Environment-map coordinates from the normals round the plate, globe coordinates on it: P0 is
 // u (across), which every light reads; P3 is v (down) on the globe, P1 v from the gear train,
 // and P2 is P1 moved by the chart's engraving, so that P2 - P1 is the relief the bump light
-// shows.
+// shows. On the plate P1 also follows twice P0, so that the copper giant's slanting belts lie
+// still along the train's parts. Over the wheels the chart's lines move P1 instead of P2, so
+// that the lights reading P2 show the wheels whole in front of the chart.
 std::vector<uint8_t> DrawLightCoords(const Image<SurfaceSample>& surface);
 
 // Resource 1, never read by the show: the coarse height of the surface, for tools.

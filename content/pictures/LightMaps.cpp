@@ -344,9 +344,16 @@ Mastered DrawSunlightMap() {
     return mastered;
 }
 
+// The clearing round the map's middle: clouds at this share of their density within the inner
+// radius (texels), easing to full by the outer.
+constexpr double ClearingFloor = 0.3;
+constexpr double ClearingInner = 30.0;
+constexpr double ClearingOuter = 70.0;
+
 Mastered DrawNebulaMap() {
     // A night sky: deep blue clouds torn by black dust lanes, violet filaments along the clouds'
-    // ridges, two small spiral galaxies with pale cores, and stars. The moons' warps magnify a
+    // ridges, two small spiral galaxies with pale cores, and stars, thickest in a clearing at the
+    // middle, where every warp zooms through the map. The moons' warps magnify a
     // texel eight times and more, so a screen shows a window of some forty texels: every form is
     // a few tens of texels across, large enough to read there, and the lanes are wide and black,
     // which keeps the moons and the cards clear of the sky. Blue and violet, and black between
@@ -356,6 +363,7 @@ Mastered DrawNebulaMap() {
     std::vector<Glow> stars = Stars(60, 2.2, {0.80, 0.86, 1.0}, 13);
     for (const Glow& g : Cluster(70, 60, 22, 14, {0.85, 0.80, 1.0}, 131)) stars.push_back(g);
     for (const Glow& g : Cluster(196, 182, 18, 10, {0.75, 0.85, 1.0}, 132)) stars.push_back(g);
+    for (const Glow& g : Cluster(128, 128, 60, 56, {0.85, 0.88, 1.0}, 134)) stars.push_back(g);
     const std::vector<Glow> cores = {
         {70, 60, 9, {0.55, 0.35, 1.0}},
         {70, 60, 3.5, {0.9, 0.85, 1.0}},
@@ -366,7 +374,15 @@ Mastered DrawNebulaMap() {
     image.Fill([&](int x, int y) {
         const double arms = Spiral(From(70, 60, x, y), 44.0, 2, 2.0, 0.0) +
                             Spiral(From(196, 182, x, y), 34.0, 2, 1.8, 0.4);
-        const double cloud = Cloud(x, y, 3, 133, 0.35, 0.75);
+        // Every warp's square is centred 30 texels from the map's middle, so as a warp zooms
+        // through the map the screen's middle shows texels round that circle, magnified many
+        // times; dense clouds there would cover the whole frame with one pale wash over the
+        // sun of 4. The middle is a clearing of thin clouds, lanes and stars instead.
+        const double clearing =
+            ClearingFloor +
+            (1.0 - ClearingFloor) * Smoothstep(ClearingInner, ClearingOuter,
+                                               Length(x - MapSize / 2.0, y - MapSize / 2.0));
+        const double cloud = Cloud(x, y, 3, 133, 0.35, 0.75) * clearing;
         const double dust = Cloud(x, y, 6, 135, 0.3, 0.8);
         // Where a fractal crosses its middle value, a bright thread; where another does, a dark
         // lane a few texels wide, across everything but the galaxies' cores and the stars.

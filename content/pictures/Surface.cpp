@@ -124,54 +124,125 @@ Globe FieldAt(double dx, double dy) {
     return {FieldTurns * MapTexels * theta / TwoPi, FieldScale * r, true};
 }
 
-// A spur wheel standing on the plate: a domed face, bevelled teeth, a hub boss and five
-// lightening holes through its web.
+// The planetary train on the plate: a sun wheel, three planets meshing round it and the plate
+// cut back into a ring wheel whose teeth point inwards. The lights read the train through the
+// normal's vertical lean alone, so a part shows only as far as its lean differs from its
+// surroundings'. Drawn as a relief with upright walls, the wheels' faces lay as level as the
+// floor and read the same rows of the map, and only their walls and fine teeth, whose normals
+// swing through the whole map within a pixel, showed: a field of specks. Each part therefore
+// has a lean of its own that changes smoothly across it, and the parts meet over a couple of
+// pixels, so that a wheel is a patch of the map in a different place with a soft silhouette:
+// the wheels' webs, shallow domes, face a little downwards, the floor straight out, the ring
+// wheel a little upwards with some of the plate's bulge, and the windows and axle holes show
+// the floor. Teeth are half a wheel's pitch deep and some fifteen pixels apart, so that even where
+// they point up or down they span several of the frame's rows.
 struct Wheel {
     double x, y;   // centre, from the plate's centre
-    double radius; // to the root of the teeth
+    double radius; // pitch radius
     int teeth;
     double phase; // of the teeth, in teeth
 };
 
-double WheelHeight(const Wheel& w, double dx, double dy, double base) {
-    const double px = dx - w.x, py = dy - w.y;
-    const double d = Length(px, py);
-    const double theta = Atan2(py, px);
-    const double outer = w.radius + 4.0 * Tooth(theta, w.teeth, w.phase);
-    if (d > outer) return Lowest;
-    const double bevel = Smoothstep(outer, outer - 2.5, d);
-    double height = base + 4.0 + 3.0 * bevel + 3.0 * (1.0 - (d * d) / (outer * outer));
-    for (int i = 0; i < 5; ++i) {
-        const double a = TwoPi * i / 5.0 + w.phase;
-        const double hx = px - 0.56 * w.radius * Cos(a), hy = py - 0.56 * w.radius * Sin(a);
-        const double hole = 0.2 * w.radius - Length(hx, hy);
-        if (hole > 0.0) height -= 5.0 * Smoothstep(0.0, 2.0, hole);
-    }
-    const double hub = 0.22 * w.radius;
-    if (d < hub) height += 3.0 * Sqrt(1.0 - (d * d) / (hub * hub));
-    return height;
+constexpr double Module = 4.9;     // pitch radius per tooth, times two
+constexpr double ToothReach = 3.8; // tip and root from the pitch circle
+constexpr double Edge = 2.2;       // width over which two parts meet, in pixel widths
+// The parts' leans, which pick their belts of the copper giant (see LightCoords.cpp): the
+// wheels its copper, the floor the dark belt and the ring wheel the amber zone beyond it, a
+// quarter of the belts' period apart, so that a part's edge crosses no other belt on its way.
+constexpr double FloorLean = -0.04;
+constexpr double RingLean = -0.29;
+constexpr double WheelLean = 0.25;
+constexpr double DomeLean = 0.1;     // the webs' lean at the pitch circles, up and down
+constexpr double RingFollows = 0.25; // how much of the plate's bulge the ring wheel keeps
+constexpr int SunTeeth = 12, PlanetTeeth = 9, RingTeeth = SunTeeth + 2 * PlanetTeeth;
+constexpr double FirstPlanet = 0.3; // direction of the first planet, radians
+
+// Teeth centred at 0.45 of a tooth, gaps at 0.95: the phase that puts a tooth (or a gap) of
+// `teeth` in the direction `theta`.
+double PhaseFacing(double theta, int teeth, double at) {
+    return Fract(at - theta / TwoPi * teeth);
 }
 
-// A planetary train: a sun wheel, three planets meshing round it, and the plate cut back into
-// a ring wheel whose teeth point inwards.
-Relief GearsAt(double dx, double dy) {
-    const double r = Length(dx, dy);
-    const double theta = Atan2(dy, dx);
-    Relief relief = FrameAt(r, theta);
-    if (r > PlateRadius) return relief;
-    const double floor = 4.0;
-    const double ringInner = 84.0 - 4.5 * Tooth(theta, 42, 0.5);
-    relief.height =
-        r > ringInner ? PlateHeight(r) + 2.0 * Smoothstep(ringInner, ringInner + 2.5, r) : floor;
-    static const std::array<Wheel, 4> Wheels = {{
-        {0.0, 0.0, 26.0, 14, 0.0},
-        {52.0 * Cos(0.3), 52.0 * Sin(0.3), 21.0, 11, 0.5},
-        {52.0 * Cos(0.3 + TwoPi / 3.0), 52.0 * Sin(0.3 + TwoPi / 3.0), 21.0, 11, 0.25},
-        {52.0 * Cos(0.3 + 2.0 * TwoPi / 3.0), 52.0 * Sin(0.3 + 2.0 * TwoPi / 3.0), 21.0, 11, 0.75},
-    }};
-    for (const Wheel& wheel : Wheels)
-        relief.height = std::max(relief.height, WheelHeight(wheel, dx, dy, floor));
-    return relief;
+std::array<Wheel, 4> TrainWheels() {
+    const double sun = Module * SunTeeth / 2.0, planet = Module * PlanetTeeth / 2.0;
+    std::array<Wheel, 4> wheels{};
+    wheels[0] = {0.0, 0.0, sun, SunTeeth, PhaseFacing(FirstPlanet, SunTeeth, 0.45)};
+    for (int k = 0; k < 3; ++k) {
+        const double a = FirstPlanet + TwoPi * k / 3.0;
+        // A gap towards the sun; with an odd count of teeth a tooth then faces the ring's gap.
+        wheels[k + 1] = {(sun + planet) * Cos(a), (sun + planet) * Sin(a), planet, PlanetTeeth,
+                         PhaseFacing(a + Pi, PlanetTeeth, 0.95)};
+    }
+    return wheels;
+}
+
+// Distance (negative inside) to a toothed outline of pitch radius `radius` round a centre at
+// distance d and angle theta; `inward` for teeth pointing to the centre. Divided by the slope of
+// the outline, so that the flanks are as soft as the tips.
+double ToothedDistance(double d, double theta, double radius, int teeth, double phase,
+                       bool inward) {
+    const auto outline = [&](double t) {
+        const double tooth = 2.0 * Tooth(t, teeth, phase) - 1.0;
+        return radius + (inward ? -ToothReach : ToothReach) * tooth;
+    };
+    constexpr double Step = 1e-3;
+    const double slope = (outline(theta + Step) - outline(theta - Step)) / (2.0 * Step);
+    const double distance = inward ? outline(theta) - d : d - outline(theta);
+    return distance / Length(1.0, slope / std::max(d, 1.0));
+}
+
+Normal Lerp(const Normal& a, const Normal& b, double t) {
+    return {a.nx + (b.nx - a.nx) * t, a.ny + (b.ny - a.ny) * t, a.nz + (b.nz - a.nz) * t};
+}
+
+Normal Leaning(double nx, double ny) {
+    return {nx, ny, Sqrt(std::max(0.0, 1.0 - nx * nx - ny * ny))};
+}
+
+// A wheel's web at (px, py) from its centre: a dome.
+Normal Web(const Wheel& w, double px, double py) {
+    const double k = DomeLean / w.radius;
+    return Leaning(k * px, WheelLean + k * py);
+}
+
+// How much of a wheel's web is at (px, py): not its windows, four round holes between the
+// hub and the teeth, nor its axle hole.
+double WebCover(const Wheel& w, double px, double py) {
+    const double d = Length(px, py);
+    double cover = Cover(-(d - 0.16 * w.radius), Edge); // the axle hole
+    for (int i = 0; i < 4; ++i) {
+        const double a = TwoPi * (i + w.phase) / 4.0;
+        const double hole = Length(px - 0.58 * w.radius * Cos(a), py - 0.58 * w.radius * Sin(a));
+        cover = std::min(cover, Cover(-(hole - 0.2 * w.radius), Edge));
+    }
+    return cover;
+}
+
+// The train's normal on the plate, and how much of it a wheel covers; `plate` is the plain
+// plate's normal there.
+struct Train {
+    Normal normal;
+    double wheels = 0.0;
+};
+
+Train GearsAt(double dx, double dy, const Normal& plate) {
+    static const std::array<Wheel, 4> Wheels = TrainWheels();
+    const double r = Length(dx, dy), theta = Atan2(dy, dx);
+    const double ringPhase = PhaseFacing(FirstPlanet, RingTeeth, 0.95);
+    const double ringInner = Module * RingTeeth / 2.0;
+    const double ring = ToothedDistance(r, theta, ringInner, RingTeeth, ringPhase, true);
+    const Normal ringFace = Leaning(RingFollows * plate.nx, RingLean + RingFollows * plate.ny);
+    Train train{Lerp(Leaning(0.0, FloorLean), ringFace, Cover(ring, Edge))};
+    for (const Wheel& w : Wheels) {
+        const double px = dx - w.x, py = dy - w.y;
+        const double outline =
+            ToothedDistance(Length(px, py), Atan2(py, px), w.radius, w.teeth, w.phase, false);
+        const double cover = Cover(outline, Edge) * WebCover(w, px, py);
+        if (cover <= 0.0) continue;
+        train.normal = Lerp(train.normal, Web(w, px, py), cover);
+        train.wheels = std::max(train.wheels, cover);
+    }
+    return train;
 }
 
 // A soft engraved line: 1 on its crest, falling off over a few pixels, so that the frame's
@@ -256,22 +327,29 @@ Image<SurfaceSample> BuildSurface() {
     auto frameHeight = [](double dx, double dy) {
         return FrameAt(Length(dx, dy), Atan2(dy, dx)).height;
     };
-    auto gearHeight = [](double dx, double dy) { return GearsAt(dx, dy).height; };
     Image<SurfaceSample> surface(FrameWidth, FrameHeight);
     surface.Fill([&](int px, int py) {
         NormalSum frame, gears;
         Colour albedo;
-        double engraving = 0.0, height = 0.0;
+        double engraving = 0.0, height = 0.0, wheels = 0.0;
         for (int sy = 0; sy < SamplesY; ++sy) {
             for (int sx = 0; sx < SamplesX; ++sx) {
                 const double dx = px + (sx + 0.5) / SamplesX - CentreX;
                 const double dy = (py + (sy + 0.5) / SamplesY) * RowHeight - CentreY;
-                frame.Add(NormalAt(frameHeight, dx, dy));
-                gears.Add(NormalAt(gearHeight, dx, dy));
+                const Normal plain = NormalAt(frameHeight, dx, dy);
+                frame.Add(plain);
+                if (Length(dx, dy) <= PlateRadius) {
+                    const Train train = GearsAt(dx, dy, plain);
+                    gears.Add(train.normal);
+                    wheels += train.wheels;
+                } else {
+                    gears.Add(plain);
+                }
                 const Relief here = FrameAt(Length(dx, dy), Atan2(dy, dx));
                 const bool onPlate = Length(dx, dy) <= PlateRadius;
                 const double chart = ChartLines(dx, dy);
-                engraving += onPlate ? 0.58 + 0.42 * Smoothstep(0.3, 0.8, chart) : here.engraving;
+                engraving += onPlate ? PlainPlate + (1.0 - PlainPlate) * Smoothstep(0.3, 0.8, chart)
+                                     : here.engraving;
                 albedo = albedo + (onPlate ? MixColour(ChartNavy, ChartGold, chart) : here.albedo);
                 height += here.height;
             }
@@ -284,6 +362,7 @@ Image<SurfaceSample> BuildSurface() {
         sample.globe = GlobeAt(px + 0.5 - CentreX, (py + 0.5) * RowHeight - CentreY);
         sample.field = FieldAt(px + 0.5 - CentreX, (py + 0.5) * RowHeight - CentreY);
         sample.gears = gears.Unit();
+        sample.wheels = wheels / Count;
         sample.albedo = albedo * (1.0 / Count);
         sample.engraving = engraving / Count;
         sample.height = Saturate(height / Count / HighestPoint);

@@ -32,14 +32,18 @@ struct Globe {
     bool on = false; // inside the plate
 };
 
+inline constexpr double PlainPlate = 0.58; // the engraving between the chart's lines
+
 struct SurfaceSample {
-    Normal frame; // the brass frame with a plain plate
-    Normal gears; // the frame with a planetary gear train on the plate
-    Globe globe;  // the plate seen as a world that the lights paint
+    Normal frame;        // the brass frame with a plain plate
+    Normal gears;        // the frame with a planetary gear train on the plate
+    double wheels = 0.0; // share of the pixel on the train's wheels, 0..1
+    Globe globe;         // the plate seen as a world that the lights paint
     // The field round the frame as a flat sheet of the map under its ridges (on: the field lies
     // on top here), so that the lights spread a map's shapes across it at their own size.
     Globe field;
-    // Star-chart engraving depth 0..1: 0.5 where the surface is plain, 1 on a line's crest.
+    // Star-chart engraving depth 0..1: PlainPlate on the plate between the lines, 1 on a
+    // line's crest, 0.5 or so round the plate.
     double engraving = 0.5;
     // Coarse height 0..1 of the frame.
     double height = 0.0;

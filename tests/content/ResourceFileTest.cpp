@@ -2,12 +2,14 @@
 // properties the scenes need from its pictures.
 #include "content/pictures/ResourceFile.h"
 #include "content/pictures/Display.h"
+#include "content/pictures/Surface.h"
 #include "resources/Picture.h"
 #include "resources/ResourceFile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -165,6 +167,58 @@ TEST_F(ResourceFileTest, EdgeMeasureCatchesAMapThatDoesNotTile) {
     EXPECT_GT(d.acrossColumns, 1.2 * d.insideColumns + 0.25);
 }
 
+TEST_F(ResourceFileTest, NebulaLeavesAClearingOfStarsWhereTheWarpsZoomThroughIt) {
+    // Every warp shows the texels round the map's middle when it zooms through: dense clouds there
+    // fill the screen with one pale wash over the sun. Inside 40 texels the clouds cover under half
+    // the share they cover beyond 75, and stars stand white in the clearing.
+    const std::vector<uint8_t> planes = MapPlanes(13, 2);
+    const auto level = [&planes](int c, int x, int y) { return planes[c * 65536 + y * 256 + x]; };
+    int inside = 0, insideCloud = 0, insideWhite = 0, outside = 0, outsideCloud = 0;
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            const double r = std::hypot(x - 128.0, y - 128.0);
+            const bool cloud = level(2, x, y) >= 4;
+            const bool white = std::min({level(0, x, y), level(1, x, y), level(2, x, y)}) >= 5;
+            if (r < 40.0) {
+                ++inside;
+                insideCloud += cloud;
+                insideWhite += white;
+            } else if (r > 75.0) {
+                ++outside;
+                outsideCloud += cloud;
+            }
+        }
+    }
+    EXPECT_LT(2.0 * insideCloud / inside, static_cast<double>(outsideCloud) / outside);
+    EXPECT_GT(static_cast<double>(insideWhite) / inside, 0.01);
+}
+
+TEST_F(ResourceFileTest, GearFieldIsSoftWhereTheLastWarpZoomsThroughIt) {
+    // The grey warp sees the wheels within some 40 texels of the map's middle up to a dozen pixels
+    // a texel: there neighbours differ by a few units (a level or so on the screen), except on
+    // the hubs and axle holes, which the thinning overlay shows to its end. Further out the
+    // wheels keep crisp edges for the overlay, which shows the whole map small.
+    const uint8_t* field = Resource(14);
+    const auto at = [field](int x, int y) { return static_cast<int>(field[y * 256 + x]); };
+    const auto nearHub = [](int x, int y) {
+        return std::hypot(x - 158.0, y - 118.0) < 19.0 || std::hypot(x - 100.0, y - 165.0) < 12.0;
+    };
+    int zoomedStep = 0, outerStep = 0;
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 255; ++x) {
+            const int step = std::abs(at(x + 1, y) - at(x, y));
+            const double r = std::hypot(x - 128.0, y - 128.0);
+            if (r < 40.0 && !nearHub(x, y)) zoomedStep = std::max(zoomedStep, step);
+            if (r > 90.0) outerStep = std::max(outerStep, step);
+        }
+    }
+    EXPECT_LE(zoomedStep, 6);
+    EXPECT_GE(outerStep, 12);
+    // The middle wheel's hub stands bright round a dark axle hole.
+    EXPECT_LE(at(158, 118), 4);
+    EXPECT_GE(at(168, 118), 36);
+}
+
 TEST_F(ResourceFileTest, LightMapsLeaveDarkGroundWithoutWhitening) {
     ASSERT_EQ(File->size(), orv::MinimumResourceFileSize);
     // Resources 10 and 13 are loaded with PlaneShift 2, the others with 3.
@@ -290,6 +344,57 @@ TEST_F(ResourceFileTest, FieldSpreadsTheMapsRoundTheFrame) {
     // The field's normals alone read about a thousand texels.
     EXPECT_GT(std::count(read.begin(), read.end(), true), 65536 / 16);
     EXPECT_GT(close, pairs * 9 / 10);
+}
+
+// The gear train on the plate (plane 1, lit by the copper giant in segment 20, and plane 2 under
+// the chart's lines). Drawn as a relief with upright walls and fine teeth, its wheels lay as
+// level as the floor and read the same belts, and only their walls showed, as specks: one pair
+// of neighbouring pixels in eight was more than 20 texels apart. Now the parts meet softly, and
+// each part leans onto a belt of its own: with the copper giant's shifts as the script leaves
+// them through segment 20 (2u - v held at 204), the wheels burn copper on a dark floor.
+TEST_F(ResourceFileTest, GearTrainShowsBroadWheelsOnBeltsOfTheirOwn) {
+    ASSERT_EQ(File->size(), orv::MinimumResourceFileSize);
+    constexpr int Width = 320, Height = 133, Size = Width * Height;
+    const pictures::Image<pictures::SurfaceSample> surface = pictures::BuildSurface();
+    const auto radius = [](int x, int y) {
+        const double dx = x + 0.5 - Width / 2.0, dy = (y + 0.5) * 1.8 - Height * 1.8 / 2.0;
+        return std::sqrt(dx * dx + dy * dy);
+    };
+    int pairs = 0, apart = 0;
+    for (int y = 0; y + 1 < Height; ++y)
+        for (int x = 0; x + 1 < Width; ++x) {
+            if (radius(x, y) > 97.0) continue;
+            const double lean = 80.0 * surface.At(x, y).gears.ny;
+            for (const auto& next : {surface.At(x + 1, y), surface.At(x, y + 1)}) {
+                ++pairs;
+                apart += std::fabs(80.0 * next.gears.ny - lean) > 20.0;
+            }
+        }
+    EXPECT_LT(apart, pairs / 50);
+
+    constexpr int HeldPhase = 204;
+    const std::vector<uint8_t> copper = MapPlanes(15, 3);
+    const uint8_t* p0 = Resource(0);
+    const uint8_t* p1 = p0 + Size;
+    double wheelLight = 0.0, floorLight = 0.0;
+    int wheelPixels = 0, floorPixels = 0;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
+            const int i = Size - 1 - (y * Width + x); // stored backwards
+            const auto u = static_cast<uint8_t>(p0[i] + HeldPhase / 2), v = p1[i];
+            const int light = copper[v * 256 + u]; // red
+            const double wheels = surface.At(x, y).wheels;
+            if (wheels > 0.99) {
+                wheelLight += light;
+                ++wheelPixels;
+            } else if (wheels == 0.0 && radius(x, y) < 66.0) {
+                floorLight += light;
+                ++floorPixels;
+            }
+        }
+    ASSERT_GT(wheelPixels, Size / 40);
+    ASSERT_GT(floorPixels, Size / 40);
+    EXPECT_GT(wheelLight / wheelPixels, 3.0 * floorLight / floorPixels);
 }
 
 // A card is one bold symbol on a ground of its own inside a white frame with a dark keyline,
