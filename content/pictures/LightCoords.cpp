@@ -60,7 +60,9 @@ std::vector<uint8_t> DrawLightCoords(const Image<SurfaceSample>& surface) {
             const size_t i = Reversed(x, y);
             const Globe& sheet = s.globe.on ? s.globe : s.field;
             p0[i] = Coordinate(128.0 + (sheet.on ? sheet.u : Reach * s.frame.nx));
-            p3[i] = Coordinate(128.0 + (sheet.on ? sheet.v : Reach * s.frame.ny));
+            p3[i] = sheet.on    ? Coordinate(128.0 + sheet.v)
+                    : s.ring.on ? Coordinate(256.0 + s.ring.diagonal - p0[i])
+                                : Coordinate(128.0 + Reach * s.frame.ny);
             // Over the wheels the chart's lines go into P1 (see the header); the difference of
             // the two planes stays the relief.
             const double line = s.wheels * (relief - PlainRelief);

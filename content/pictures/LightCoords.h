@@ -12,7 +12,8 @@ inline constexpr int PlaneSize = FrameWidth * FrameHeight; // 42560
 
 // Four planes P0-P3 in reversed pixel order (the coordinates of frame pixel j at 42559 - j).
 // Environment-map coordinates from the normals round the plate, globe coordinates on it: P0 is
-// u (across), which every light reads; P3 is v (down) on the globe, P1 v from the gear train,
+// u (across), which every light reads; P3 is v (down) on the globe and on the toothed ring the v
+// that puts it on the map diagonal it lies on (see SurfaceSample::ring), P1 v from the gear train,
 // and P2 is P1 moved by the chart's engraving, so that P2 - P1 is the relief the bump light
 // shows. On the plate P1 also follows twice P0, so that the copper giant's slanting belts lie
 // still along the train's parts. Over the wheels the chart's lines move P1 instead of P2, so

@@ -124,6 +124,27 @@ Globe FieldAt(double dx, double dy) {
     return {FieldTurns * MapTexels * theta / TwoPi, FieldScale * r, true};
 }
 
+// Under the sun the toothed ring read through its normals one texel on its flat top and a sweep
+// of the face's own gold on its flanks, and lay as one orange surface with the field round it:
+// its teeth showed only as specks. The globe variant reads it instead along the map's diagonal
+// half a lane of the sun's (see LaneWave) on from the field's just outside it at each angle. The
+// sun's lanes run along the diagonals, so wherever the field beside a tooth burns gold the tooth
+// lies in a dark lane, and where the field is in a lane the tooth is gold: the teeth stand
+// against the field all round as the lanes pass. The rim keeps its normals, whose sweep across
+// its rounding draws it as turned lines against the face.
+constexpr double LanePeriod = MapTexels / 3.0;
+constexpr double RingEdge = 113.5; // between the ring's tooth gaps and tips
+
+RingDiagonal RingAt(double dx, double dy) {
+    const double r = Length(dx, dy), theta = Atan2(dy, dx);
+    const Relief here = FrameAt(r, theta);
+    if (r <= PlateRadius || here.height <= Field(r, theta).height ||
+        here.height > GearRing(r, theta).height)
+        return {};
+    const Globe field = {FieldTurns * MapTexels * theta / TwoPi, FieldScale * RingEdge, true};
+    return {field.u + field.v + LanePeriod / 2.0, true};
+}
+
 // The planetary train on the plate: a sun wheel, three planets meshing round it and the plate
 // cut back into a ring wheel whose teeth point inwards. The lights read the train through the
 // normal's vertical lean alone, so a part shows only as far as its lean differs from its
@@ -361,6 +382,7 @@ Image<SurfaceSample> BuildSurface() {
         // point at texels that lie on neither side of it.
         sample.globe = GlobeAt(px + 0.5 - CentreX, (py + 0.5) * RowHeight - CentreY);
         sample.field = FieldAt(px + 0.5 - CentreX, (py + 0.5) * RowHeight - CentreY);
+        sample.ring = RingAt(px + 0.5 - CentreX, (py + 0.5) * RowHeight - CentreY);
         sample.gears = gears.Unit();
         sample.wheels = wheels / Count;
         sample.albedo = albedo * (1.0 / Count);

@@ -32,6 +32,11 @@ struct Globe {
     bool on = false; // inside the plate
 };
 
+struct RingDiagonal {
+    double diagonal = 0.0;
+    bool on = false;
+};
+
 inline constexpr double PlainPlate = 0.58; // the engraving between the chart's lines
 
 struct SurfaceSample {
@@ -42,6 +47,10 @@ struct SurfaceSample {
     // The field round the frame as a flat sheet of the map under its ridges (on: the field lies
     // on top here), so that the lights spread a map's shapes across it at their own size.
     Globe field;
+    // The toothed ring as the globe variant reads it: the map's diagonal (first coordinate plus
+    // second, from the map's middle) it lies on, so that it takes the second coordinate that
+    // puts it there whatever its normals give the first (on: the pixel lies on the ring).
+    RingDiagonal ring;
     // Star-chart engraving depth 0..1: PlainPlate on the plate between the lines, 1 on a
     // line's crest, 0.5 or so round the plate.
     double engraving = 0.5;

@@ -346,6 +346,46 @@ TEST_F(ResourceFileTest, FieldSpreadsTheMapsRoundTheFrame) {
     EXPECT_GT(close, pairs * 9 / 10);
 }
 
+// The toothed ring under the sun (segments 3 and 4): read through its normals it lay on the same
+// gold as the field round it and showed only as specks. It lies on the map's diagonals half a
+// lane on from the field beside it, so wherever the field is in one of the sun's lanes (no
+// green) the tooth next to it is gold, and the teeth stand against the field as the light moves.
+TEST_F(ResourceFileTest, ToothedRingStandsAgainstTheSunsLanesInTheField) {
+    ASSERT_EQ(File->size(), orv::MinimumResourceFileSize);
+    constexpr int Width = 320, Height = 133, Size = Width * Height;
+    const pictures::Image<pictures::SurfaceSample> surface = pictures::BuildSurface();
+    const std::vector<uint8_t> sun = MapPlanes(10, 2);
+    const uint8_t* p0 = Resource(0);
+    const uint8_t* p3 = p0 + 3 * Size;
+    const auto at = [](int x, int y) { return Size - 1 - (y * Width + x); }; // stored backwards
+    int teeth = 0, fieldInLane = 0, toothGold = 0;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
+            if (!surface.At(x, y).ring.on) continue;
+            // The field pixel some eight pixel widths further out.
+            const double dx = x + 0.5 - Width / 2.0, dy = (y + 0.5) * 1.8 - Height * 1.8 / 2.0;
+            const double out = 8.0 / std::sqrt(dx * dx + dy * dy);
+            const int fx = static_cast<int>(x + dx * out),
+                      fy = static_cast<int>(y + dy * out / 1.8);
+            if (fx < 0 || fx >= Width || fy < 0 || fy >= Height || !surface.At(fx, fy).field.on)
+                continue;
+            ++teeth;
+            const int tooth = at(x, y), field = at(fx, fy);
+            for (int shift = 0; shift < 256; shift += 4) {
+                const auto green = [&](int i) {
+                    const int u = (p0[i] + shift / 5) & 255, v = (p3[i] + shift) & 255;
+                    return sun[65536 + v * 256 + u];
+                };
+                if (green(field) != 0) continue;
+                ++fieldInLane;
+                toothGold += green(tooth) != 0;
+            }
+        }
+    ASSERT_GT(teeth, 1000);
+    ASSERT_GT(fieldInLane, teeth * 64 / 10);
+    EXPECT_GT(toothGold, fieldInLane * 9 / 10);
+}
+
 // The gear train on the plate (plane 1, lit by the copper giant in segment 20, and plane 2 under
 // the chart's lines). Drawn as a relief with upright walls and fine teeth, its wheels lay as
 // level as the floor and read the same belts, and only their walls showed, as specks: one pair
