@@ -154,28 +154,25 @@ std::vector<uint8_t> DrawMoonCard() {
 
 std::vector<uint8_t> DrawPlanetCard() {
     return SampleCard([](Point p) {
+        // A big plain disc and a broad ring open enough to read as an ellipse, not a line, when
+        // the card is small or turned: belts and thin rings only broke into a smear there.
         const Point planet = Centre;
-        const double disc = CircleDistance(p, planet, 29.0);
-        const double ring = EllipseDistance(p, planet, 44.0, 12.0, 0.0);
-        const double ringInner = EllipseDistance(p, planet, 35.0, 7.0, 0.0);
+        const double disc = CircleDistance(p, planet, 33.0);
+        const double ring = EllipseDistance(p, planet, 45.0, 21.0, 0.0);
+        const double ringInner = EllipseDistance(p, planet, 36.0, 12.0, 0.0);
         const double band = ring > -ringInner ? ring : -ringInner;
         // The ring's near half passes in front of the disc, its far half behind it.
         const bool front = p.y > planet.y;
         if (band < 0.0 && (front || disc > 0.0)) return Framed(p, Dusk, White);
-        if (std::abs(band) < Outline * 0.6 && (front || disc > 0.0)) return Framed(p, Dusk, Black);
+        if (std::abs(band) < Outline && (front || disc > 0.0)) return Framed(p, Dusk, Black);
         double symbol = Filled(Union(disc, band), Pale);
-        if (disc < 0.0) {
-            // Broad belts, and the night side a crescent along the bottom: lit from above.
-            const double belt = Sin((p.y - planet.y) * 0.32);
-            symbol = belt > 0.35 ? Gold : Pale;
-            if (CircleDistance(p, {planet.x, planet.y - 9.0}, 29.0) > 0.0) symbol = Amber;
-        }
+        // The night side a crescent along the bottom: lit from above.
+        if (disc < 0.0 && CircleDistance(p, {planet.x, planet.y - 10.0}, 33.0) > 0.0)
+            symbol = Amber;
         if (symbol == 0.0) {
             const double moons =
-                CircleDistance(p, {60, 52}, 7.0) < 0.0 || CircleDistance(p, {60, 190}, 9.0) < 0.0
-                    ? Pale
-                    : 0.0;
-            symbol = moons;
+                Union(CircleDistance(p, {60, 50}, 10.0), CircleDistance(p, {60, 192}, 12.0));
+            symbol = Filled(moons, White);
         }
         return Framed(p, Dusk, symbol);
     });
