@@ -32,9 +32,10 @@ constexpr double PlainRelief = Groove + (Crest - Groove) * PlainPlate;
 // train's plane follows the globe's across at twice its rate, so that a pixel's belt depends
 // on its lean alone and a part leaning one way lies on one belt across its whole width, where
 // under a plane that ignored the across the belts ran as upright stripes through every part.
-// The offset puts the floor on the dark belt with the shifts as segment 20 finds them
-// (2u - v is 204 further on there).
-constexpr double BeltOffset = 21.0;
+// With the shifts as segment 20 holds them the floor reads 2u - v = GearTrainBeltPhase + 128 -
+// BeltOffset: the offset puts it on a dark belt, FloorBelt.
+constexpr int FloorBelt = 55;
+constexpr double BeltOffset = (GearTrainBeltPhase + 128 - FloorBelt) & 0xff;
 
 uint8_t Coordinate(double value) {
     return static_cast<uint8_t>(static_cast<int>(Floor(value + 0.5)) & 0xff);

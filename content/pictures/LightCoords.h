@@ -10,6 +10,11 @@ namespace pictures {
 
 inline constexpr int PlaneSize = FrameWidth * FrameHeight; // 42560
 
+// 2u - v (modulo 256) of the copper giant's light shifts, which the script holds through
+// segment 20 while that light falls on the gear train: the train's coordinates are drawn for it.
+// The scene tests check the script against it.
+inline constexpr int GearTrainBeltPhase = 204;
+
 // Four planes P0-P3 in reversed pixel order (the coordinates of frame pixel j at 42559 - j).
 // Environment-map coordinates from the normals round the plate, globe coordinates on it: P0 is
 // u (across), which every light reads; P3 is v (down) on the globe and on the toothed ring the v

@@ -2,6 +2,7 @@
 // properties the scenes need from its pictures.
 #include "content/pictures/ResourceFile.h"
 #include "content/pictures/Display.h"
+#include "content/pictures/LightCoords.h"
 #include "content/pictures/Surface.h"
 #include "resources/Picture.h"
 #include "resources/ResourceFile.h"
@@ -391,7 +392,8 @@ TEST_F(ResourceFileTest, ToothedRingStandsAgainstTheSunsLanesInTheField) {
 // level as the floor and read the same belts, and only their walls showed, as specks: one pair
 // of neighbouring pixels in eight was more than 20 texels apart. Now the parts meet softly, and
 // each part leans onto a belt of its own: with the copper giant's shifts as the script leaves
-// them through segment 20 (2u - v held at 204), the wheels burn copper on a dark floor.
+// them through segment 20 (2u - v held at GearTrainBeltPhase, which the scene tests check
+// against the script), the wheels burn copper on a dark floor.
 TEST_F(ResourceFileTest, GearTrainShowsBroadWheelsOnBeltsOfTheirOwn) {
     ASSERT_EQ(File->size(), orv::MinimumResourceFileSize);
     constexpr int Width = 320, Height = 133, Size = Width * Height;
@@ -412,7 +414,9 @@ TEST_F(ResourceFileTest, GearTrainShowsBroadWheelsOnBeltsOfTheirOwn) {
         }
     EXPECT_LT(apart, pairs / 50);
 
-    constexpr int HeldPhase = 204;
+    // Any pair of shifts with 2u - v at the held phase shows the same belts.
+    constexpr int ShiftU = (pictures::GearTrainBeltPhase + 1) / 2;
+    constexpr int ShiftV = 2 * ShiftU - pictures::GearTrainBeltPhase;
     const std::vector<uint8_t> copper = MapPlanes(15, 3);
     const uint8_t* p0 = Resource(0);
     const uint8_t* p1 = p0 + Size;
@@ -421,7 +425,8 @@ TEST_F(ResourceFileTest, GearTrainShowsBroadWheelsOnBeltsOfTheirOwn) {
     for (int y = 0; y < Height; ++y)
         for (int x = 0; x < Width; ++x) {
             const int i = Size - 1 - (y * Width + x); // stored backwards
-            const auto u = static_cast<uint8_t>(p0[i] + HeldPhase / 2), v = p1[i];
+            const auto u = static_cast<uint8_t>(p0[i] + ShiftU);
+            const auto v = static_cast<uint8_t>(p1[i] + ShiftV);
             const int light = copper[v * 256 + u]; // red
             const double wheels = surface.At(x, y).wheels;
             if (wheels > 0.99) {

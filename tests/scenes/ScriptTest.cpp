@@ -2,6 +2,7 @@
 // process: the script's landmarks read tick by tick from the scene variables, and the two runs'
 // pictures and sound compared. One test, since each run of the show takes many seconds.
 #include "WholeShowRun.h"
+#include "content/pictures/LightCoords.h"
 #include "display/Palette.h"
 #include "scenes/Segments.h"
 #include "startup/Timeline.h"
@@ -114,6 +115,12 @@ void CheckStretches(const Script& script) {
         // From 2509 on the tunnel is past the viewer and DrawPanelTunnel draws nothing.
         if (tick >= 2306) {
             ASSERT_EQ(s.tunnelStart < -350, tick >= 2509) << tick;
+        }
+        // The gear train's coordinates are drawn for the copper giant's belts as this segment
+        // holds them.
+        if (SegmentOfTick(tick) == 20) {
+            ASSERT_EQ((2 * s.lightShiftU - s.lightShiftV) & 0xff, pictures::GearTrainBeltPhase)
+                << "2u - v of the light shifts, tick " << tick;
         }
         if (tick >= 6172) {
             ASSERT_EQ(s.offsetX1, 0) << tick;

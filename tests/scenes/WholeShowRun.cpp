@@ -23,9 +23,9 @@ namespace orv::test {
 namespace {
 
 ScriptSnapshot Take() {
-    return {TickCount,     FadeLevel,  BlendPos,     QuadOffsetX1,     QuadOffsetX2,
-            QuadDepth1,    QuadDepth2, TunnelCount,  TunnelStartDepth, WarpThreshold,
-            ShadeMapPhase, BumpBias,   FrameRoutine, PresentRoutine};
+    return {TickCount,   FadeLevel,   BlendPos,         QuadOffsetX1,  QuadOffsetX2,  QuadDepth1,
+            QuadDepth2,  TunnelCount, TunnelStartDepth, WarpThreshold, ShadeMapPhase, BumpBias,
+            LightShiftU, LightShiftV, FrameRoutine,     PresentRoutine};
 }
 
 constexpr uint64_t HashStart = 14695981039346656037ull; // FNV-1a

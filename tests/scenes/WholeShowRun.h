@@ -18,6 +18,7 @@ struct ScriptSnapshot {
     int64_t offsetX1, offsetX2, depth1, depth2;
     int64_t tunnelCount, tunnelStart;
     int64_t threshold, shadePhase, bumpBias;
+    int64_t lightShiftU, lightShiftV;
     Routine frame, present;
     bool operator==(const ScriptSnapshot&) const = default;
 };
