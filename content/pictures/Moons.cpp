@@ -99,18 +99,108 @@ struct Ground {
     double albedo = 0.0;
 };
 
-Ground Surface(const Normal& n, const std::vector<Crater>& craters) {
-    double sea = 0.0;
-    // The shores wander a little, so that the seas are not plain ellipses.
-    const double shore = 0.5 * (TileFractal(n.x * 3.0 + 8.0, n.y * 3.0 + 8.0, 64, 3, 9) - 0.5);
+// What sets the full moon apart from the phases: with the light from the front there are no
+// shadows, so its face has only albedo to show, and it needs more of it than a crescent does.
+struct Face {
+    double brightness; // the shine of the brightest highland
+    double limbFloor;  // the shine at the rim against the centre's
+    bool fullDetail;   // seas with ragged shores and tone, fine highland grain, long rays
+};
+
+// A bright streak of ejecta from a young crater, in the tangent plane round it.
+struct Ray {
+    double angle, width, reach;
+};
+
+// A young crater whose ejecta crosses the full moon: a bright halo and a fan of rays. The
+// crater's bowl itself is one of Craters().
+struct RayedCrater {
+    Normal centre;
+    double radius, brightness;
+    std::vector<Ray> rays;
+};
+
+std::vector<RayedCrater> RayedCraters() {
+    struct Seed {
+        double x, y, radius, brightness, reach;
+        int count;
+    };
+    constexpr Seed Seeds[] = {
+        {-0.10, 0.70, 0.085, 0.75, 0.95, 13},  // the great ray system of the south
+        {-0.36, -0.04, 0.075, 0.75, 0.42, 10}, // the rays spread over the rainy sea and the ocean
+        {-0.58, -0.02, 0.045, 0.65, 0.28, 8},  // a smaller fan in the ocean of storms
+        {-0.72, -0.20, 0.035, 0.80, 0.20, 6},  // the brightest spot of the face, small
+        {0.60, -0.16, 0.035, 0.60, 0.22, 6},   // a bright fan in the eastern highlands
+    };
+    Random random(83);
+    std::vector<RayedCrater> craters;
+    for (const Seed& s : Seeds) {
+        RayedCrater c{OnSphere(s.x, s.y), s.radius, s.brightness, {}};
+        for (int i = 0; i < s.count; ++i) {
+            // Uneven fans: rays bunch and vary in length, as ejecta does.
+            const double angle = (i + random.Range(-0.35, 0.35)) * TwoPi / s.count;
+            c.rays.push_back({angle, random.Range(0.05, 0.12), s.reach * random.Range(0.45, 1.0)});
+        }
+        craters.push_back(std::move(c));
+    }
+    return craters;
+}
+
+// How far into the seas a point lies, 0 on the highlands to 1 deep inside, with ragged shores:
+// the edges wander at two scales and fade over a broad band, so the seas read as stained plains
+// and not as cut-out ovals.
+double SeaDepth(const Normal& n, bool ragged) {
+    const double shore =
+        0.5 * (TileFractal(n.x * 3.0 + 8.0, n.y * 3.0 + 8.0, 64, 3, 9) - 0.5) +
+        (ragged ? 0.35 * (TileFractal(n.x * 9.0 + 4.0, n.y * 9.0 + 4.0, 64, 3, 29) - 0.5) : 0.0);
+    // The phases take the deepest sea at each point; the full moon lets overlapping seas merge.
+    double sea = 0.0, land = 1.0;
     for (const Sea& s : Seas) {
         const double d = Length((n.x - s.x) / s.rx, (n.y - s.y) / s.ry) - 1.0;
-        const double here = Smoothstep(0.2, -0.2, d + shore);
+        const double here =
+            ragged ? Smoothstep(0.3, -0.45, d + shore) : Smoothstep(0.2, -0.2, d + shore);
         sea = here > sea ? here : sea;
+        land *= 1.0 - here;
     }
+    return ragged ? 1.0 - land : sea;
+}
+
+// The full moon's extra albedo: tone inside the seas (darker hearts, lighter lava flows), a fine
+// grain across the highlands that takes the place of the shadows it lacks, and the rays.
+double FullFaceAlbedo(const Normal& n, double sea, const std::vector<RayedCrater>& rayed) {
+    const double flows = TileFractal(n.x * 6.0 + 20.0, n.y * 6.0 + 20.0, 64, 3, 37) - 0.5;
+    const double grain = TileFractal(n.x * 16.0 + 2.0, n.y * 16.0 + 2.0, 64, 3, 41) - 0.5;
+    double albedo = sea * (0.22 * flows - 0.06 - 0.08 * Smoothstep(0.6, 1.0, sea));
+    albedo += (1.0 - sea) * 0.30 * grain;
+    for (const RayedCrater& c : rayed) {
+        const double dx = n.x - c.centre.x, dy = n.y - c.centre.y, dz = n.z - c.centre.z;
+        const double d = Sqrt(dx * dx + dy * dy + dz * dz);
+        // A bright halo of fresh ejecta round the crater, then the rays.
+        const double halo = Exp(-Pow(d / (2.2 * c.radius), 2.0));
+        double streak = 0.0;
+        const double theta = Atan2(dy, dx);
+        for (const Ray& r : c.rays) {
+            if (d > r.reach) continue;
+            const double off = CycleDistance((theta - r.angle) / TwoPi) * TwoPi * d;
+            // Rays keep their width in distance, not in angle, and fade towards their ends.
+            const double across = off / (r.width * (0.35 + 0.65 * Saturate(d / 0.3)) * 0.5);
+            const double along = 1.0 - d / r.reach;
+            const double here = Exp(-across * across) * along;
+            streak = here > streak ? here : streak;
+        }
+        const double patchy = 0.75 + 0.5 * grain;
+        albedo += c.brightness * (0.25 * halo + streak * patchy * (d > c.radius ? 1.0 : 0.0));
+    }
+    return albedo;
+}
+
+Ground Surface(const Normal& n, const std::vector<Crater>& craters,
+               const std::vector<RayedCrater>& rayed, bool fullDetail) {
+    const double sea = SeaDepth(n, fullDetail);
     Ground g;
     g.albedo = 1.0 - 0.40 * sea +
                0.10 * (TileFractal(n.x * 5.0 + 16.0, n.y * 5.0 + 16.0, 64, 3, 19) - 0.5);
+    if (fullDetail) g.albedo += FullFaceAlbedo(n, sea, rayed);
     for (const Crater& c : craters) {
         const double dx = n.x - c.centre.x, dy = n.y - c.centre.y, dz = n.z - c.centre.z;
         const double d = Sqrt(dx * dx + dy * dy + dz * dz) / c.radius;
@@ -119,13 +209,14 @@ Ground Surface(const Normal& n, const std::vector<Crater>& craters) {
         const double rim = (d - 1.0) / 0.28;
         g.height += 0.16 * c.radius * Exp(-rim * rim);
         g.albedo += 0.10 * Exp(-rim * rim) - (d < 1.0 ? 0.05 : 0.0);
-        if (c.rays > 0.0 && d * c.radius < c.rays) {
+        if (!fullDetail && c.rays > 0.0 && d * c.radius < c.rays) {
             const double theta = Atan2(dy, dx);
             const double ray = Pow(1.0 - 2.0 * CycleDistance(theta / TwoPi * 11.0 + 0.3), 5.0);
             g.albedo += 0.28 * ray * Pow(1.0 - d * c.radius / c.rays, 2.0) * (d > 1.0 ? 1.0 : 0.0);
         }
     }
-    g.albedo = Clamp(g.albedo, 0.0, 1.15);
+    // The rays and their haloes stand well above the highlands round them.
+    g.albedo = Clamp(g.albedo, 0.0, fullDetail ? 1.8 : 1.15);
     return g;
 }
 
@@ -137,9 +228,10 @@ double Knee(double shine) {
 }
 
 // The moon lit from `phase` radians round from the viewer towards the right (0: full, pi/2:
-// the first quarter). `brightness` is the shine of the brightest highland.
-std::vector<uint8_t> DrawPhase(double phase, double brightness) {
+// the first quarter).
+std::vector<uint8_t> DrawPhase(double phase, const Face& face) {
     const std::vector<Crater> craters = Craters();
+    const std::vector<RayedCrater> rayed = RayedCraters();
     const Normal sun = {Sin(phase), -0.12 * Sin(phase), Cos(phase)};
     // Height and albedo on the fine grid, then the light on it from the height's slopes.
     std::vector<Ground> ground(static_cast<size_t>(FineSize * FineSize));
@@ -154,7 +246,7 @@ std::vector<uint8_t> DrawPhase(double phase, double brightness) {
             const Normal p = disc(fx, fy);
             if (p.x * p.x + p.y * p.y < 1.0)
                 ground[static_cast<size_t>(fy * FineSize + fx)] =
-                    Surface(OnSphere(p.x, p.y), craters);
+                    Surface(OnSphere(p.x, p.y), craters, rayed, face.fullDetail);
         }
     auto height = [&](int fx, int fy) {
         fx = fx < 0 ? 0 : (fx >= FineSize ? FineSize - 1 : fx);
@@ -184,10 +276,11 @@ std::vector<uint8_t> DrawPhase(double phase, double brightness) {
             // little earthshine.
             const double scatter = 2.0 * Saturate(facing) / (Saturate(facing) + n.z + 0.05);
             const double lit = Smoothstep(-0.03, 0.12, broad) * Clamp(scatter, 0.0, 1.05);
-            const double limb = 0.72 + 0.28 * Sqrt(n.z);
+            const double limb = face.limbFloor + (1.0 - face.limbFloor) * Sqrt(n.z);
             const double edge = Smoothstep(1.0, 0.95, r);
             const Ground& g = ground[static_cast<size_t>(fy * FineSize + fx)];
-            const double value = (brightness * g.albedo * lit * limb + 0.045 * (1.0 - lit)) * edge;
+            const double value =
+                (face.brightness * g.albedo * lit * limb + 0.045 * (1.0 - lit)) * edge;
             shine[static_cast<size_t>((fy / Fine) * MapSize + fx / Fine)] += value / (Fine * Fine);
         }
     // The warp adds a quarter of the shine every frame onto a decaying picture, where it
@@ -202,18 +295,19 @@ std::vector<uint8_t> DrawPhase(double phase, double brightness) {
 } // namespace
 
 std::vector<uint8_t> DrawCrescentMoon() {
-    return DrawPhase(2.1, 0.72);
+    return DrawPhase(2.1, {0.72, 0.72, false});
 }
 std::vector<uint8_t> DrawHalfMoon() {
-    return DrawPhase(Pi / 2.0, 0.70);
+    return DrawPhase(Pi / 2.0, {0.70, 0.72, false});
 }
 std::vector<uint8_t> DrawGibbousMoon() {
-    return DrawPhase(0.9, 0.70);
+    return DrawPhase(0.9, {0.70, 0.72, false});
 }
-// The full moon is the brightest, since the fade-out that ends its segment dims the darkest
-// light first.
+// The full moon spends the levels on its own range: its highlands a little under the phases'
+// so that the rays and haloes stand above them, and the rim darkened well below the centre so
+// that it reads as a sphere.
 std::vector<uint8_t> DrawFullMoon() {
-    return DrawPhase(0.05, 0.74);
+    return DrawPhase(0.05, {0.68, 0.45, true});
 }
 
 } // namespace pictures
