@@ -28,15 +28,20 @@ struct Planet {
 };
 
 constexpr std::array<Planet, 4> Planets = {{
-    {48.0, 2.3, 7.0, {0.90, 0.40, 0.28}, false},
-    {76.0, 0.55, 10.0, {0.30, 0.55, 0.95}, false},
-    {108.0, 3.75, 9.0, {0.95, 0.55, 0.30}, false},
-    {142.0, 5.55, 14.0, {0.88, 0.78, 0.52}, true},
+    {48.0, 2.3, 10.0, {0.90, 0.36, 0.22}, false},
+    {76.0, 0.55, 14.0, {0.25, 0.50, 1.00}, false},
+    {108.0, 3.75, 13.0, {0.95, 0.52, 0.25}, false},
+    {142.0, 5.55, 17.0, {0.92, 0.80, 0.50}, true},
 }};
 
 Point PlanetPlace(const Planet& planet) {
     return {Sun.x + planet.orbit * Cos(planet.angle),
             Sun.y + Tilt * planet.orbit * Sin(planet.angle)};
+}
+
+Point BallPlace(const Planet& planet) {
+    const Point place = PlanetPlace(planet);
+    return {place.x, place.y - planet.radius - 3.0};
 }
 
 bool Near(const Planet& planet) {
@@ -57,40 +62,95 @@ double RingCover(Point p, Point centre, double radius) {
 
 // --- The brass machine ---------------------------------------------------------------------
 
-constexpr Colour BrassColour = {0.85, 0.62, 0.26};
 // Window light from the upper left.
 constexpr double LightX = -0.55, LightY = -0.55, LightZ = 0.63;
 
-Colour Study(Point p) {
-    const double dx = (p.x - 160.0) / 200.0, dy = (p.y - 100.0) / 160.0;
-    const double vignette = Saturate(1.0 - (dx * dx + dy * dy));
-    Colour wall = Colour{0.13, 0.07, 0.04} * (0.2 + 0.8 * vignette * vignette);
-    if (p.y > 196.0) {
-        // The table top, with a faint grain.
-        const double grain = TileFractal(p.x * 0.02, p.y * 0.3, 64, 3, 111);
-        wall = Colour{0.30, 0.16, 0.07} * (0.6 + 0.4 * grain) * (0.35 + 0.65 * vignette);
-    }
-    return wall;
+// Polished brass by how much light a point returns: black in the turned-away shade, bronze,
+// gold, and white where it mirrors the window. A flat tan reads as cardboard.
+Colour Brass(double light) {
+    constexpr Colour Black = {0.0, 0.0, 0.0};
+    constexpr Colour Bronze = {0.42, 0.20, 0.05};
+    constexpr Colour Gold = {1.00, 0.72, 0.24};
+    constexpr Colour White = {1.00, 0.97, 0.86};
+    const double t = Saturate(light);
+    if (t < 0.35) return MixColour(Black, Bronze, t / 0.35);
+    if (t < 0.75) return MixColour(Bronze, Gold, (t - 0.35) / 0.4);
+    return MixColour(Gold, White, (t - 0.75) / 0.25);
+}
+
+// A round rod seen across: `across` runs from -1 to 1 over its width along the screen direction
+// (nx, ny), which need not be normalised.
+Colour Rod(double across, double nx, double ny) {
+    const double n = Length(nx, ny);
+    const double s = Clamp(across, -1.0, 1.0);
+    const double z = Sqrt(1.0 - s * s);
+    const SphereHit hit = {true, s * nx / n, s * ny / n, z};
+    const double diffuse = Saturate(hit.nx * LightX + hit.ny * LightY + hit.nz * LightZ);
+    const Colour shaded = ShadeSphere(hit, {1.0, 1.0, 1.0}, LightX, LightY, LightZ, 0.0, 0.6);
+    return Brass(0.1 + 0.7 * diffuse + (shaded.r - diffuse));
+}
+
+Colour BrassBall(const SphereHit& hit) {
+    const Colour shaded = ShadeSphere(hit, {1.0, 1.0, 1.0}, LightX, LightY, LightZ, 0.0, 0.8);
+    return Brass(0.08 + 0.72 * shaded.r);
+}
+
+// A rod of half width `width` along the segment from a to b.
+Colour Arm(Colour base, Point p, Point a, Point b, double width) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double length = Length(dx, dy);
+    const double nx = -dy / length, ny = dx / length;
+    const double across = ((p.x - a.x) * nx + (p.y - a.y) * ny) / width;
+    return Over(base, Rod(across, nx, ny), Cover(SegmentDistance(p, a, b) - width, 0.8));
+}
+
+// Stars of several sizes and brightnesses: one at most in every 8-unit cell, kept clear of the
+// cell's edge so that no neighbour needs looking at.
+Colour Stars(Point p) {
+    const uint32_t cx = static_cast<uint32_t>(p.x / 8.0), cy = static_cast<uint32_t>(p.y / 8.0);
+    if (HashUnit(cx, cy, 131) >= 0.45) return {0.0, 0.0, 0.0};
+    const Point star = {cx * 8.0 + 2.0 + 4.0 * HashUnit(cx, cy, 132),
+                        cy * 8.0 + 2.0 + 4.0 * HashUnit(cx, cy, 133)};
+    const double size = 0.5 + 1.1 * Pow(HashUnit(cx, cy, 134), 3.0);
+    const double r = Length(p.x - star.x, p.y - star.y) / size;
+    const double bright = 0.35 + 0.65 * HashUnit(cx, cy, 135);
+    return Colour{0.85, 0.90, 1.0} * (bright * Exp(-r * r * 1.5));
+}
+
+// A clear night behind the machine: deep blue, paler round it.
+Colour Night(Point p) {
+    const double dx = (p.x - 160.0) / 220.0, dy = (p.y - 120.0) / 170.0;
+    const double glow = Saturate(1.0 - (dx * dx + dy * dy));
+    return Colour{0.01, 0.02, 0.07} + Colour{0.02, 0.06, 0.22} * (glow * glow) + Stars(p);
 }
 
 Colour Machine(Point p, Colour base, bool nearHalf) {
+    constexpr double RingWidth = 2.2;
     for (double orbit : {48.0, 76.0, 108.0, 142.0}) {
         const bool onNearHalf = p.y > Sun.y;
         if (onNearHalf != nearHalf) continue;
-        base = Over(base, BrassColour * 0.8, Cover(OrbitDistance(p, orbit) - 1.4, 0.8));
+        const double ex = p.x - Sun.x, ey = p.y - Sun.y;
+        const double ry = orbit * Tilt;
+        // Across the ring: outwards along the ellipse's gradient.
+        const double d = EllipseDistance(p, Sun, orbit, ry, 0.0);
+        base = Over(base, Rod(d / RingWidth, ex / (orbit * orbit), ey / (ry * ry)),
+                    Cover(std::abs(d) - RingWidth, 0.8));
     }
     for (const Planet& planet : Planets) {
         if (Near(planet) != nearHalf) continue;
         const Point place = PlanetPlace(planet);
+        const Point ball = BallPlace(planet);
         // The arm from the central shaft, and the post that carries the ball.
-        base = Over(base, BrassColour * 0.7, Cover(SegmentDistance(p, Sun, place) - 1.3, 0.8));
-        if (planet.ringed)
-            base = Over(base, planet.colour * 0.8, RingCover(p, place, planet.radius));
-        const SphereHit hit = HitSphere(p, {place.x, place.y - planet.radius - 3.0}, planet.radius);
-        const double post =
-            Cover(SegmentDistance(p, place, {place.x, place.y - planet.radius}) - 1.0, 0.8);
-        base = Over(base, BrassColour * 0.6, post);
-        if (hit.hit) base = ShadeSphere(hit, planet.colour, LightX, LightY, LightZ, 0.2, 0.6);
+        base = Arm(base, p, Sun, place, 1.8);
+        base = Arm(base, p, place, {place.x, place.y - planet.radius}, 1.4);
+        if (planet.ringed) {
+            const double ring = RingCover(p, ball, planet.radius);
+            const double shade =
+                0.55 + 0.45 * Saturate(0.5 - (p.x - ball.x) / (3.0 * planet.radius));
+            base = Over(base, planet.colour * shade, ring);
+        }
+        const SphereHit hit = HitSphere(p, ball, planet.radius);
+        if (hit.hit) base = ShadeSphere(hit, planet.colour, LightX, LightY, LightZ, 0.08, 0.85);
     }
     return base;
 }
@@ -113,25 +173,37 @@ Colour Gearing(Point p, Colour base) {
         const double spokes =
             Cover(CycleDistance(Atan2(dy, dx) / TwoPi * 4.0) * TwoPi / 4.0 * r - 1.5, 0.8);
         const double web = Saturate(wheel * (r > w.radius * 0.75 ? 1.0 : spokes));
-        const double light = 0.55 + 0.45 * Saturate(0.5 - (dx + dy) / (2.0 * w.radius));
-        base = Over(base, BrassColour * light, web);
-        base = Over(base, BrassColour * 0.9, Cover(r - w.radius * 0.25, 0.8));
+        // A flat wheel facing the viewer, bright on its upper left and with a polished rim.
+        const double facing = Saturate(0.5 - (dx + dy) / (2.0 * w.radius));
+        const double rim = Smoothstep(w.radius * 0.7, w.radius, r);
+        base = Over(base, Brass(0.25 + 0.5 * facing + 0.3 * rim * facing), web);
+        const SphereHit boss = HitSphere({p.x, w.centre.y + dy}, w.centre, w.radius * 0.25);
+        if (boss.hit) base = BrassBall(boss);
     }
     return base;
 }
 
 // --- The heavens ----------------------------------------------------------------------------
 
+// Ridges of a fractal: 1 along the lines where it crosses its middle, falling off either side.
+double Ridges(double x, double y, int period, int octaves, uint32_t seed, double sharpness) {
+    const double n = TileFractal(x, y, period, octaves, seed);
+    return Pow(Saturate(1.0 - 2.0 * std::abs(n - 0.5) * sharpness), 3.0);
+}
+
 Colour Space(Point p) {
-    const double nebula = Smoothstep(0.5, 0.9, TileFractal(p.x * 0.02, p.y * 0.02, 16, 5, 121));
+    const double cloud = Smoothstep(0.47, 0.85, TileFractal(p.x * 0.02, p.y * 0.02, 16, 5, 121));
     const double veil =
-        Smoothstep(0.45, 0.8, TileFractal(p.x * 0.03 + 5.0, p.y * 0.03, 16, 4, 122));
-    Colour sky = Colour{0.01, 0.01, 0.04} + Colour{0.35, 0.10, 0.45} * nebula +
-                 Colour{0.03, 0.10, 0.30} * veil * veil;
-    const double sparkle =
-        HashUnit(static_cast<uint32_t>(p.x * 1.5), static_cast<uint32_t>(p.y * 0.8), 123);
-    if (sparkle > 0.996) sky = sky + Colour{0.9, 0.9, 1.0} * ((sparkle - 0.996) / 0.004);
-    return sky;
+        Smoothstep(0.40, 0.8, TileFractal(p.x * 0.03 + 5.0, p.y * 0.03, 16, 4, 122));
+    // Bright filaments where the clouds are, and dark dust lanes that cut across them.
+    const double filaments = Ridges(p.x * 0.035, p.y * 0.035, 16, 4, 124, 3.0) * cloud;
+    const double fine = Ridges(p.x * 0.08, p.y * 0.08, 32, 3, 125, 4.0) * cloud;
+    const double lanes = Ridges(p.x * 0.025 + 3.0, p.y * 0.025, 16, 3, 126, 2.5);
+    Colour sky = Colour{0.01, 0.01, 0.05} + Colour{0.30, 0.07, 0.40} * cloud +
+                 Colour{0.03, 0.10, 0.32} * (veil * veil) + Colour{1.00, 0.50, 0.85} * filaments +
+                 Colour{0.45, 0.55, 0.95} * (0.6 * fine);
+    sky = sky * (1.0 - 0.95 * lanes * Saturate(cloud + veil));
+    return sky + Stars(p);
 }
 
 Colour SunGlow(Point p, Colour base) {
@@ -153,17 +225,18 @@ Colour Heavens(Point p, Colour base, bool nearHalf) {
     }
     for (const Planet& planet : Planets) {
         if (Near(planet) != nearHalf) continue;
-        const Point place = PlanetPlace(planet);
-        const Point ball = {place.x, place.y - planet.radius - 3.0};
+        const Point ball = BallPlace(planet);
         // Light from the sun: towards it across the screen, and out of or into the picture.
         double lx = -Cos(planet.angle), ly = -Tilt * Sin(planet.angle);
         double lz = -Sqrt(1.0 - Tilt * Tilt) * Sin(planet.angle);
+        // Tipped towards the viewer so that every world shows a lit crescent at least.
+        lz += 1.0;
         const double l = Length(Length(lx, ly), lz);
         lx /= l, ly /= l, lz /= l;
         if (planet.ringed)
-            base = Over(base, planet.colour * 0.6, RingCover(p, ball, planet.radius));
+            base = Over(base, planet.colour * 0.7, RingCover(p, ball, planet.radius));
         const SphereHit hit = HitSphere(p, ball, planet.radius);
-        if (hit.hit) base = ShadeSphere(hit, planet.colour, lx, ly, lz, 0.03, 0.3);
+        if (hit.hit) base = ShadeSphere(hit, planet.colour, lx, ly, lz, 0.2, 0.5);
     }
     return base;
 }
@@ -176,18 +249,19 @@ Mastered Finish(const ColourImage& image) {
 
 Mastered DrawOrreryPicture() {
     return Finish(Paint(FrameWidth, FrameHeight, RowHeight, [](Point p) {
-        Colour c = Study(p);
-        // The shaft and its foot on the table.
-        const double shaft = Cover(std::abs(p.x - Sun.x) - 3.0 - (p.y - Sun.y) * 0.02, 0.8) *
-                             (p.y > Sun.y && p.y < 204.0 ? 1.0 : 0.0);
-        const double shade = 0.55 + 0.45 * Saturate(0.5 - (p.x - Sun.x) / 8.0);
-        c = Over(c, BrassColour * shade, shaft);
+        Colour c = Night(p);
+        // The shaft and its foot.
+        const double half = 3.0 + (p.y - Sun.y) * 0.02;
+        const double shaft =
+            Cover(std::abs(p.x - Sun.x) - half, 0.8) * (p.y > Sun.y && p.y < 204.0 ? 1.0 : 0.0);
+        c = Over(c, Rod((p.x - Sun.x) / half, 1.0, 0.0), shaft);
         const double foot = Cover(EllipseDistance(p, {Sun.x, 204.0}, 34.0, 8.0, 0.0), 0.8);
-        c = Over(c, BrassColour * (0.4 + 0.3 * Saturate((204.0 - p.y) / 8.0 + 0.5)), foot);
+        const double footLight = Saturate(0.5 - (p.x - Sun.x) / 70.0 + (204.0 - p.y) / 16.0);
+        c = Over(c, Brass(0.15 + 0.6 * footLight), foot);
         c = Gearing(p, c);
         c = Machine(p, c, false);
         const SphereHit sun = HitSphere(p, Sun, SunRadius);
-        if (sun.hit) c = ShadeSphere(sun, {1.0, 0.72, 0.30}, LightX, LightY, LightZ, 0.25, 0.9);
+        if (sun.hit) c = BrassBall(sun);
         return Machine(p, c, true);
     }));
 }
