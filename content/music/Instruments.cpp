@@ -356,7 +356,7 @@ Sound MetalHit() {
 // spike on top of the drums. Made at `rate`, it plays at its root's speed on the note of that
 // name.
 Sound Ring(const std::string& name, double root, double rate, double seconds, uint8_t volume) {
-    constexpr double Decay = 0.95, Taper = 0.9;
+    constexpr double Decay = 1.25, Taper = 0.9;
     Sound sound = OneShot(name, rate, seconds, volume, [=](double t) {
         double sum = 0;
         for (int h = 1; h * root < rate / 2.5 && h <= 12; ++h)
@@ -377,6 +377,8 @@ Sound Ring(const std::string& name, double root, double rate, double seconds, ui
 std::vector<Instrument> MakeInstruments() {
     // The lead comes first: a note without an instrument on a channel that has never been given
     // one plays instrument 1.
+    // The chord's ring lasts long enough that its fifth, played a half faster, sounds to the
+    // show's end; at its rate it still holds twelve harmonics and stays within 64 KB.
     std::vector<Sound> sounds = {Lead(),
                                  Kick(),
                                  Snare(),
@@ -394,7 +396,7 @@ std::vector<Instrument> MakeInstruments() {
                                  Stab(),
                                  NoiseLoop(),
                                  MetalHit(),
-                                 Ring("ring", 220.0, 12000, 5.0, 40),
+                                 Ring("ring", 220.0, 9000, 7.0, 40),
                                  Ring("ringbass", 55.0, 6000, 5.0, 40),
                                  LeadTwin()};
     std::vector<Instrument> instruments;
