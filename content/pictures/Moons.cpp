@@ -231,7 +231,9 @@ double Knee(double shine) {
 // the first quarter).
 std::vector<uint8_t> DrawPhase(double phase, const Face& face) {
     const std::vector<Crater> craters = Craters();
-    const std::vector<RayedCrater> rayed = RayedCraters();
+    // Only the full moon shows the long rays; the phases draw their own short ones from Craters().
+    const std::vector<RayedCrater> rayed =
+        face.fullDetail ? RayedCraters() : std::vector<RayedCrater>{};
     const Normal sun = {Sin(phase), -0.12 * Sin(phase), Cos(phase)};
     // Height and albedo on the fine grid, then the light on it from the height's slopes.
     std::vector<Ground> ground(static_cast<size_t>(FineSize * FineSize));

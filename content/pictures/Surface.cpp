@@ -118,10 +118,15 @@ constexpr double FieldScale = 0.6; // texels per pixel width, outwards
 constexpr double FieldTurns = 2.0; // times the map goes round the plate
 constexpr double MapTexels = 256.0;
 
+// The map as the field winds it: across with the angle, outwards with the distance.
+Globe FieldSheet(double r, double theta) {
+    return {FieldTurns * MapTexels * theta / TwoPi, FieldScale * r, true};
+}
+
 Globe FieldAt(double dx, double dy) {
     const double r = Length(dx, dy), theta = Atan2(dy, dx);
     if (FrameAt(r, theta).height > Field(r, theta).height) return {}; // ring, rim or plate
-    return {FieldTurns * MapTexels * theta / TwoPi, FieldScale * r, true};
+    return FieldSheet(r, theta);
 }
 
 // Under the sun the toothed ring read through its normals one texel on its flat top and a sweep
@@ -141,7 +146,7 @@ RingDiagonal RingAt(double dx, double dy) {
     if (r <= PlateRadius || here.height <= Field(r, theta).height ||
         here.height > GearRing(r, theta).height)
         return {};
-    const Globe field = {FieldTurns * MapTexels * theta / TwoPi, FieldScale * RingEdge, true};
+    const Globe field = FieldSheet(RingEdge, theta);
     return {field.u + field.v + LanePeriod / 2.0, true};
 }
 
@@ -357,17 +362,18 @@ Image<SurfaceSample> BuildSurface() {
             for (int sx = 0; sx < SamplesX; ++sx) {
                 const double dx = px + (sx + 0.5) / SamplesX - CentreX;
                 const double dy = (py + (sy + 0.5) / SamplesY) * RowHeight - CentreY;
+                const double r = Length(dx, dy);
+                const bool onPlate = r <= PlateRadius;
                 const Normal plain = NormalAt(frameHeight, dx, dy);
                 frame.Add(plain);
-                if (Length(dx, dy) <= PlateRadius) {
+                if (onPlate) {
                     const Train train = GearsAt(dx, dy, plain);
                     gears.Add(train.normal);
                     wheels += train.wheels;
                 } else {
                     gears.Add(plain);
                 }
-                const Relief here = FrameAt(Length(dx, dy), Atan2(dy, dx));
-                const bool onPlate = Length(dx, dy) <= PlateRadius;
+                const Relief here = FrameAt(r, Atan2(dy, dx));
                 const double chart = ChartLines(dx, dy);
                 engraving += onPlate ? PlainPlate + (1.0 - PlainPlate) * Smoothstep(0.3, 0.8, chart)
                                      : here.engraving;
